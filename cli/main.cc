@@ -1,0 +1,83 @@
+// velmora-cli: converts one dictionary file from the command line.
+//
+// Exit status: 0 the conversion completed, 3 it stopped at too many bad lines (only the log was
+// written), 1 a file could not be read or written, 2 the command line was wrong.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "cli/cp932.h"
+#include "cli/terminal_host.h"
+#include "engine/converter.h"
+#include "engine/errors.h"
+#include "engine/paths.h"
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitStopped = 3;
+
+struct OptionFlag {
+  const char* name;
+  const char* help;
+};
+
+// One flag per removal option, in velmora::RemovalOption order.
+constexpr OptionFlag kOptionFlags[velmora::kRemovalOptionCount] = {
+    {"--readings", "remove kanji readings in braces"},
+    {"--pronunciation", "remove the pronunciation field"},
+    {"--kana", "remove the katakana pronunciation field"},
+    {"--syllables", "remove the syllabification field"},
+    {"--inflections", "remove the inflection fields"},
+    {"--levels", "remove level and entrance-exam marks"},
+    {"--notes", "remove supplementary notes"},
+    {"--examples", "remove example sentences"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Sorts an English-Japanese dictionary (code page 932, one entry per line) by\n"
+               "headword, strips the selected fields and writes the result and a log beside it.",
+               "velmora-cli"};
+  velmora::TerminalSettings settings;
+  bool all = false;
+  app.add_option("SOURCE", settings.source, "the dictionary file")->required();
+  app.add_option("OUTPUT", settings.result,
+                 "the output file (default: SOURCE with \"s\" before its extension); a bare name "
+                 "goes into SOURCE's folder");
+  for (int k = 0; k < velmora::kRemovalOptionCount; ++k) {
+    app.add_flag(kOptionFlags[k].name, settings.options[k], kOptionFlags[k].help);
+  }
+  app.add_flag("--all", all, "all eight removals");
+  app.add_flag("-q,--quiet", settings.quiet, "print nothing but errors");
+  app.set_version_flag("--version", "velmora-cli 0.80");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? kExitDone : kExitUsage;
+  }
+
+  if (all) settings.options.fill(true);
+  if (settings.result.empty()) settings.result = velmora::ProposeOutputPath(settings.source);
+  settings.show_progress = !settings.quiet && isatty(STDERR_FILENO);
+
+  velmora::TerminalHost host(settings, stdout, stderr);
+  velmora::Converter converter;
+  try {
+    converter.Execute(host);
+  } catch (const velmora::FileError& e) {
+    std::fprintf(stderr, "velmora-cli: %s\n", e.Describe(velmora::DecodeCp932).c_str());
+    return kExitFailed;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "velmora-cli: %s\n", e.what());
+    return kExitFailed;
+  }
+  return converter.ErrorCount < velmora::Converter::kMaxErrors ? kExitDone : kExitStopped;
+}

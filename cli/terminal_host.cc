@@ -1,0 +1,62 @@
+#include "cli/terminal_host.h"
+
+#include "cli/cp932.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kBarWidth = 30;
+
+}  // namespace
+
+TerminalHost::TerminalHost(TerminalSettings settings, std::FILE* out, std::FILE* err)
+    : settings_(std::move(settings)), out_(out), err_(err) {}
+
+bool TerminalHost::OptionChecked(RemovalOption option) {
+  return settings_.options[static_cast<size_t>(option)];
+}
+
+void TerminalHost::SetStatusText(std::string_view cp932_text) {
+  std::string text = DecodeCp932(cp932_text);
+  if (text == status_) return;
+  status_ = std::move(text);
+  if (!settings_.show_progress) return;
+  if (line_open_) std::fputs("\n", err_);
+  line_open_ = false;
+  percent_ = -1;
+  if (!status_.empty()) DrawProgress();
+}
+
+// The status text alone until the first progress figure arrives, then the text with a bar.
+
+void TerminalHost::SetProgress(int percent) {
+  // Redrawing only when the figure changes keeps a 2.5-million-line run from flooding the terminal.
+  if (!settings_.show_progress || percent == percent_ || status_.empty()) return;
+  percent_ = percent;
+  DrawProgress();
+}
+
+void TerminalHost::DrawProgress() {
+  if (percent_ < 0) {
+    std::fprintf(err_, "\r%s", status_.c_str());
+  } else {
+    int filled = percent_ * kBarWidth / 100;
+    std::string bar(filled, '#');
+    bar.append(kBarWidth - filled, '-');
+    std::fprintf(err_, "\r%s [%s] %3d%%", status_.c_str(), bar.c_str(), percent_);
+  }
+  std::fflush(err_);
+  line_open_ = true;
+}
+
+void TerminalHost::ShowMessage(std::string_view cp932_text, std::string_view) {
+  if (line_open_) std::fputs("\n", err_);
+  line_open_ = false;
+  if (settings_.quiet) return;
+  std::string text = DecodeCp932(cp932_text);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  std::fputs(text.c_str(), out_);
+  std::fflush(out_);
+}
+
+}  // namespace velmora

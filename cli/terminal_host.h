@@ -1,0 +1,53 @@
+// TerminalHost: a conversion run driven from the command line.
+//
+// Paths and options come from the command line. The closing message goes to standard output in
+// UTF-8; phase texts and a progress bar go to standard error when it is a terminal. There is no
+// window, so the busy cursor, the panel, event processing and the pause after a phase are no-ops.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/run_host.h"
+
+namespace velmora {
+
+struct TerminalSettings {
+  std::string source;
+  std::string result;
+  std::array<bool, kRemovalOptionCount> options{};
+  bool quiet = false;          // print nothing but errors
+  bool show_progress = false;  // phase texts and a bar on standard error
+};
+
+class TerminalHost : public RunHost {
+ public:
+  TerminalHost(TerminalSettings settings, std::FILE* out, std::FILE* err);
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  std::string SourcePath() override { return settings_.source; }
+  std::string ResultPath() override { return settings_.result; }
+  bool OptionChecked(RemovalOption option) override;
+  void ShowBusyCursor(bool) override {}
+  void EnableOperatingPanel(bool) override {}
+  void SetStatusText(std::string_view cp932_text) override;
+  void SetProgress(int percent) override;
+  void ProcessPendingEvents() override {}
+  void Pause(int) override {}
+  void ShowMessage(std::string_view cp932_text, std::string_view cp932_caption) override;
+
+ private:
+  void DrawProgress();
+
+  TerminalSettings settings_;
+  std::FILE* out_;
+  std::FILE* err_;
+  std::string status_;  // UTF-8
+  int percent_ = -1;
+  bool line_open_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+// Byte strings of code page 932 text, addressed by 1-based byte positions.
+//
+// A Bytes value is a plain std::string holding raw bytes; every length and position is a byte
+// count, and position 0 means "not found". Only FindPos and ByteKind know about double-byte
+// characters: the other operations work on bytes and will cut a character in two if asked to.
+//
+//   Bytes line = "\x81\xA1" "apple : x";          // "■apple : x"
+//   int32_t s = FindPos(line, " : ");             // 8
+//   Bytes head = CopyPart(line, 1, s);            // "■apple "
+//   CutPart(line, s, 3);                          // "■applex"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+using Bytes = std::string;
+
+// The set of byte values that open a double-byte character. Intentionally copyable.
+class LeadByteSet {
+ public:
+  // Bytes lo..hi and, when given, lo2..hi2 are lead bytes.
+  constexpr LeadByteSet(uint8_t lo, uint8_t hi, uint8_t lo2 = 1, uint8_t hi2 = 0) : bits_{} {
+    for (int b = lo; b <= hi; ++b) Set(b);
+    for (int b = lo2; b <= hi2; ++b) Set(b);
+  }
+  static constexpr LeadByteSet Empty() { return LeadByteSet(1, 0); }
+
+  constexpr bool Contains(uint8_t b) const { return (bits_[b >> 6] >> (b & 63)) & 1; }
+
+ private:
+  constexpr void Set(int b) { bits_[b >> 6] |= uint64_t{1} << (b & 63); }
+  uint64_t bits_[4];
+};
+
+// Code page 932: 0x81-0x9F and 0xE0-0xFC open a double-byte character.
+inline constexpr LeadByteSet kCp932LeadBytes(0x81, 0x9F, 0xE0, 0xFC);
+
+enum class ByteKind { kSingle, kLead, kTrail };
+
+// The kind of the byte at position p, decided from the bytes at and before p: p is a trail byte
+// when an odd number of lead-set bytes directly precede it. A 0x00 byte is always single.
+// REQUIRES: 1 <= p <= s.size()
+ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads = kCp932LeadBytes);
+
+// 1-based position of the first occurrence of pattern in text that does not begin on a trail
+// byte; 0 when there is none or either string is empty. A 0x00 byte ends either string.
+int32_t FindPos(std::string_view text, std::string_view pattern,
+                const LeadByteSet& leads = kCp932LeadBytes);
+
+// The min(n, length - i + 1) bytes from position i; empty when i < 1, i > length or n < 0.
+Bytes CopyPart(std::string_view s, int32_t i, int32_t n);
+
+// Removes min(n, length - i + 1) bytes from position i; nothing when i or n is out of range.
+void CutPart(Bytes& s, int32_t i, int32_t n);
+
+// Inserts piece so that its first byte lands at position i, clamped to 1 .. length + 1.
+void InsertPart(Bytes& s, std::string_view piece, int32_t i);
+
+// The byte at position i. Throws RangeError when i lies outside 1 .. length.
+uint8_t ByteAt(std::string_view s, int32_t i);
+
+// Sets the byte at position i. Throws RangeError, leaving s as it was, when i is out of range.
+void SetByteAt(Bytes& s, int32_t i, uint8_t b);
+
+// Bytewise comparison folding only a-z to A-Z: negative, zero or positive as a sorts before,
+// with or after b; a string sorts before every longer string that begins with it.
+int CompareFolded(std::string_view a, std::string_view b);
+
+// Decimal digits of v, with a minus sign when negative.
+Bytes DecimalText(int64_t v);
+
+// a-z become A-Z; every other byte keeps its value.
+inline constexpr uint8_t FoldByte(uint8_t b) { return (b >= 0x61 && b <= 0x7A) ? b - 0x20 : b; }
+
+}  // namespace velmora

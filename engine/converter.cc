@@ -1,0 +1,180 @@
+#include "engine/converter.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "engine/entry_check.h"
+#include "engine/errors.h"
+#include "engine/file_io.h"
+#include "engine/headword_sort.h"
+#include "engine/line_sweep.h"
+#include "engine/paths.h"
+#include "engine/removal_passes.h"
+#include "engine/texts.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kLogExtension = ".LOG";
+constexpr int kEndPhasePauseMs = 100;
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (FoldByte(static_cast<uint8_t>(a[k])) != FoldByte(static_cast<uint8_t>(b[k]))) return false;
+  }
+  return true;
+}
+
+bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+int32_t EstimateSortTicks(int32_t line_count) {
+  if (line_count < 1) return 0;
+  long double n = line_count;
+  return static_cast<int32_t>(std::log2l(n) * n * 0.0001L);
+}
+
+void Converter::Execute(RunHost& host) {
+  host_ = &host;
+  try {
+    Run();
+  } catch (...) {
+    ReturnToIdle();
+    host_ = nullptr;
+    throw;
+  }
+  host_ = nullptr;
+}
+
+void Converter::Run() {
+  StartRun();
+  CheckEntries(*this);
+  if (ErrorCount < kMaxErrors) {
+    SortHeadwords(*this);
+    RunRemovalPasses(*this);
+    WriteOutput();
+  }
+  FinishRun();
+}
+
+void Converter::StartRun() {
+  host_->ShowBusyCursor(true);
+  StartTick = host_->TickCount();
+  Busy = true;
+  host_->EnableOperatingPanel(false);
+  std::string source = host_->SourcePath();
+  OutputPath = ResolveOutputPath(source, host_->ResultPath());
+  LogPath = ChangePathExt(OutputPath, kLogExtension);
+  CheckOutputNames(source);
+  LogLines.Clear();
+  ShowPhase(texts::kPhaseLoading);
+  DicLines.LoadFile(source, fs_);
+  LineCount = DicLines.Count();
+  WrittenCount = 0;
+  SortTickEstimate = EstimateSortTicks(LineCount);
+  ShowPhase(texts::kPhaseChecking);
+  ErrorCount = 0;
+  EmptyCount = 0;
+  ExampleSeparator.clear();
+}
+
+// Refuses names under which the log would replace the output or the dictionary itself; a file
+// system that ignores case would make "x.log" and "x.LOG" one file.
+void Converter::CheckOutputNames(const std::string& source) {
+  if (EqualIgnoringAsciiCase(PathExt(OutputPath), kLogExtension)) {
+    throw FileError(FileError::Kind::kLogExtension, OutputPath, 0);
+  }
+  if (SameFile(fs_, LogPath, source)) throw FileError(FileError::Kind::kLogIsSource, LogPath, 0);
+}
+
+void Converter::WriteOutput() {
+  ShowPhase(texts::kPhaseWriting);
+  ReplacingFile output(fs_, OutputPath);
+  SweepLines(*this, [&](int32_t i) {
+    std::string_view line = DicLines.Get(i);
+    if (line.empty()) return;
+    output.Append(line);
+    output.Append("\r\n");
+    ++WrittenCount;
+  });
+  EndPhase();
+  output.Commit();
+}
+
+void Converter::FinishRun() {
+  Busy = false;
+  Finished = true;
+  ShowPhase("");
+  host_->ShowBusyCursor(false);
+  if (ErrorCount > 0) LogLines.Add("");
+  if (ErrorCount < kMaxErrors) {
+    host_->SetStatusText(texts::kStatusDone);
+    MessageText = Bytes(texts::kMessageDone) + "\n";
+    auto report = [&](const Bytes& line) {
+      LogLines.Add(line);
+      MessageText += line + "\n";
+    };
+    if (ErrorCount > 0) report(DecimalText(ErrorCount) + Bytes(texts::kSummaryErrors));
+    if (EmptyCount > 0) report(DecimalText(EmptyCount) + Bytes(texts::kSummaryEmpty));
+    report(Bytes(texts::kSummaryItems) + DecimalText(WrittenCount));
+    uint32_t elapsed_seconds = static_cast<uint32_t>(host_->TickCount() - StartTick) / 1000u;
+    report(Bytes(texts::kSummaryTime) + DecimalText(elapsed_seconds) + Bytes(texts::kSummarySeconds));
+    Caption = texts::kCaptionDone;
+  } else {
+    host_->SetStatusText(texts::kStatusStopped);
+    LogLines.Add(texts::kStatusStopped);
+    MessageText = Bytes(texts::kStatusStopped) + "\n" + Bytes(texts::kMessageCheckFile);
+    Caption = texts::kCaptionStopped;
+  }
+  LogLines.SaveFile(LogPath, fs_);
+  host_->ShowMessage(MessageText, Caption);
+  host_->EnableOperatingPanel(true);
+}
+
+void Converter::ReturnToIdle() noexcept {
+  Busy = false;
+  try {
+    host_->SetProgress(0);
+    host_->ShowBusyCursor(false);
+    host_->EnableOperatingPanel(true);
+  } catch (...) {
+    // The host failing while it is told to recover leaves nothing more to undo here.
+  }
+}
+
+void Converter::ShowPhase(std::string_view text) {
+  host_->SetStatusText(text);
+  host_->SetProgress(0);
+  host_->ProcessPendingEvents();
+}
+
+void Converter::ShowLineProgress(int32_t index) {
+  // One line is both the first and the last: the bar stays at its start.
+  int64_t last = static_cast<int64_t>(LineCount) - 1;
+  host_->SetProgress(last > 0 ? static_cast<int>(int64_t{index} * 100 / last) : 0);
+  host_->ProcessPendingEvents();
+}
+
+void Converter::EndPhase() {
+  host_->SetProgress(100);
+  host_->ProcessPendingEvents();
+  host_->Pause(kEndPhasePauseMs);
+}
+
+void Converter::SortTick() {
+  ++SortTicks;
+  CompareCount = 0;
+  // Below 1003 lines the estimate is 0 ticks: a sort that still ticks is past any estimate.
+  int percent = SortTickEstimate > 0 ? static_cast<int>(int64_t{SortTicks} * 100 / SortTickEstimate) : 100;
+  host_->SetProgress(percent > 100 ? 100 : percent);
+  host_->ProcessPendingEvents();
+}
+
+}  // namespace velmora

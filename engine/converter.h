@@ -1,0 +1,89 @@
+// Converter: one dictionary conversion at a time, and the state it keeps between runs.
+//
+// Execute performs a whole run synchronously: it reads both paths and the options from the host,
+// loads the dictionary, checks, sorts and trims its entries, writes the output and the log, and
+// reports the outcome through the host's message. A failure (a file that cannot be read or
+// written) returns the host to idle and is thrown to the caller as a FileError; nothing
+// half-written is ever left under the output's or the log's name.
+//
+//   CliHost host(...);
+//   Converter converter;
+//   converter.Execute(host);          // ErrorCount, WrittenCount, ... describe the run afterwards
+//
+// The member names are those the window and the phases share. Not copyable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/bytes.h"
+#include "engine/file_system.h"
+#include "engine/line_list.h"
+#include "engine/run_host.h"
+
+namespace velmora {
+
+class Converter {
+ public:
+  // A run stops at this many rejected lines and writes only its log.
+  static constexpr int32_t kMaxErrors = 100;
+
+  explicit Converter(FileSystem& fs = FileSystem::Posix()) : fs_(fs) {}
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // One whole run. Throws FileError after returning the host to idle.
+  void Execute(RunHost& host);
+
+  // The progress protocol. REQUIRES: inside Execute (a host is attached).
+  void ShowPhase(std::string_view text);
+  void ShowLineProgress(int32_t index);
+  void EndPhase();
+  // Called once by every comparison of the sort; moves the bar at every 20000th.
+  void CountComparison() {
+    if (++CompareCount == kComparisonsPerTick) SortTick();
+  }
+  // Whether the host wants the option's pass; read right before that pass.
+  bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }
+
+  static constexpr int32_t kComparisonsPerTick = 20000;
+
+  // State that lives as long as the converter.
+  LineList DicLines;
+  LineList LogLines;
+  bool Busy = false;
+  bool Finished = false;
+  int32_t LineCount = 0;
+  int32_t CompareCount = 0;
+  int32_t SortTicks = 0;
+  int32_t SortTickEstimate = 0;
+
+  // Values of the last run.
+  uint32_t StartTick = 0;
+  int32_t ErrorCount = 0;
+  int32_t EmptyCount = 0;
+  int32_t WrittenCount = 0;
+  Bytes ExampleSeparator;
+  Bytes OutputPath;  // as resolved at the start
+  Bytes LogPath;
+  Bytes MessageText;
+  Bytes Caption;
+
+ private:
+  void Run();
+  void StartRun();
+  void CheckOutputNames(const std::string& source);
+  void WriteOutput();
+  void FinishRun();
+  void ReturnToIdle() noexcept;
+  void SortTick();
+
+  FileSystem& fs_;
+  RunHost* host_ = nullptr;
+};
+
+// The expected number of sort progress ticks for a list of line_count lines.
+int32_t EstimateSortTicks(int32_t line_count);
+
+}  // namespace velmora

@@ -1,0 +1,140 @@
+#include "engine/file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <random>
+
+namespace velmora {
+namespace {
+
+constexpr size_t kWriteBufferSize = size_t{1} << 20;
+
+class Descriptor {
+ public:
+  Descriptor(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) fs_.Close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  FileSystem& fs_;
+  int fd_;
+};
+
+std::string TemporaryNameFor(const std::string& target) {
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::mt19937_64 random{std::random_device{}()};
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+  return folder + "." + name + ".velmora-" + suffix;
+}
+
+}  // namespace
+
+FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_size) {
+  Descriptor file(fs, fs.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
+  if (file.get() < 0) throw FileError(FileError::Kind::kOpen, path, errno);
+  struct stat info {};
+  if (fs.Fstat(file.get(), &info) != 0) throw FileError(FileError::Kind::kOpen, path, errno);
+  if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::kOpen, path, EISDIR);
+
+  // A regular file's size is known; anything else (a pipe) grows the buffer as it reads.
+  size_t capacity = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+  if (capacity > max_size) throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+  FileContent content;
+  try {
+    for (;;) {
+      if (content.size == capacity || !content.bytes) {
+        size_t grown = content.size == capacity ? capacity + capacity / 2 + 65536 : capacity;
+        if (content.bytes && content.size >= max_size) {
+          throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+        }
+        std::unique_ptr<char[]> bigger(new char[grown + 1]);
+        if (content.size > 0) std::memcpy(bigger.get(), content.bytes.get(), content.size);
+        content.bytes = std::move(bigger);
+        capacity = grown;
+      }
+      ssize_t got = fs.Read(file.get(), content.bytes.get() + content.size, capacity - content.size);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw FileError(FileError::Kind::kOpen, path, errno);
+      if (got == 0) break;
+      content.size += static_cast<size_t>(got);
+      if (content.size > max_size) throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+    }
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileError::Kind::kTooLarge, path, ENOMEM);
+  }
+  content.bytes[content.size] = '\0';
+  return content;
+}
+
+ReplacingFile::ReplacingFile(FileSystem& fs, std::string target)
+    : fs_(fs), target_(std::move(target)) {
+  struct stat existing {};
+  bool replaces = fs_.Stat(target_.c_str(), &existing) == 0;
+  if (replaces && S_ISDIR(existing.st_mode)) Fail(FileError::Kind::kCreate, EISDIR);
+  temporary_ = TemporaryNameFor(target_);
+  fd_ = fs_.Open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
+  // The new file takes the place of the old one, so it keeps the old one's permissions.
+  if (replaces) fs_.Fchmod(fd_, existing.st_mode & 07777);
+  buffer_.reset(new char[kWriteBufferSize]);
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (!committed_) Discard();
+}
+
+void ReplacingFile::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (buffered_ == kWriteBufferSize) Flush();
+    size_t take = std::min(bytes.size(), kWriteBufferSize - buffered_);
+    std::memcpy(buffer_.get() + buffered_, bytes.data(), take);
+    buffered_ += take;
+    bytes.remove_prefix(take);
+  }
+}
+
+void ReplacingFile::Flush() {
+  size_t done = 0;
+  while (done < buffered_) {
+    ssize_t wrote = fs_.Write(fd_, buffer_.get() + done, buffered_ - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) Fail(FileError::Kind::kWrite, errno);
+    if (wrote == 0) Fail(FileError::Kind::kWrite, ENOSPC);
+    done += static_cast<size_t>(wrote);
+  }
+  buffered_ = 0;
+}
+
+void ReplacingFile::Commit() {
+  Flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (fs_.Close(fd) != 0) Fail(FileError::Kind::kWrite, errno);
+  if (fs_.Rename(temporary_.c_str(), target_.c_str()) != 0) Fail(FileError::Kind::kCreate, errno);
+  committed_ = true;
+}
+
+void ReplacingFile::Fail(FileError::Kind kind, int error_number) {
+  Discard();
+  throw FileError(kind, target_, error_number);
+}
+
+void ReplacingFile::Discard() noexcept {
+  if (fd_ >= 0) fs_.Close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) fs_.Unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace velmora

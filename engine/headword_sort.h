@@ -1,0 +1,29 @@
+// The headword sort: entries ordered by their headword part, ASCII letters without regard to case.
+//
+// A line's key is its bytes up to and including the space before its first " : " (empty when it
+// has none), compared with CompareFolded. The order of lines with equal keys is the one the
+// partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
+// it only makes each comparison cheap by caching every key's length and first folded bytes.
+// After the sort the restore pass turns the protection bytes of the entry check back into ':' and
+// '='.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/converter.h"
+#include "engine/line_list.h"
+
+namespace velmora {
+
+// The sort key of a line.
+std::string_view HeadwordKey(std::string_view line);
+
+// Compares the keys of lines i and j of list.
+int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
+
+// The sort phase of a run: sorts run.DicLines (counting every comparison through
+// run.CountComparison) and restores the protected characters, with the phase texts of both.
+void SortHeadwords(Converter& run);
+
+}  // namespace velmora
