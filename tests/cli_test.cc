@@ -1,0 +1,119 @@
+// velmora-cli end to end: the real binary on small dictionaries in a temporary folder.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+
+extern char** environ;
+
+namespace velmora::testing {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunCli(const TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), VELMORA_CLI_PATH);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::string out_path = dir.File("stdout.txt");
+  std::string err_path = dir.File("stderr.txt");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Outcome outcome;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.out = ReadFile(out_path);
+  outcome.err = ReadFile(err_path);
+  return outcome;
+}
+
+std::string Dictionary(const std::vector<std::string>& utf8_lines) {
+  std::string bytes;
+  for (const std::string& line : utf8_lines) bytes += Cp932(line) + "\r\n";
+  return bytes;
+}
+
+TEST(CliTest, ConvertsIntoProposedNameAndPrintsTheMessageInUtf8) {
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), Dictionary({"■zebra : シマウマ", "no entry", "■apple : りんご"}));
+  Outcome run = RunCli(dir, {dir.File("dict.txt")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir.File("dicts.txt")), Dictionary({"■apple : りんご", "■zebra : シマウマ"}));
+  EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
+  EXPECT_EQ(run.out,
+            "辞書のソートが完了しました\n1個のエラーになりそうなデータを削除しました\n項目数 2\n処理時間 0秒\n");
+}
+
+TEST(CliTest, BareOutputNameGoesIntoTheSourceFolder) {
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
+  Outcome run = RunCli(dir, {"--quiet", dir.File("dict.txt"), "result.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(dir.File("result.txt")), Dictionary({"■a : b"}));
+  EXPECT_TRUE(FileExists(dir.File("result.LOG")));
+}
+
+TEST(CliTest, HundredBadLinesStopWithStatus3AndWriteOnlyTheLog) {
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), std::string(100, '\n').replace(0, 0, "x\n"));
+  WriteFile(dir.File("dicts.txt"), "earlier output");
+  Outcome run = RunCli(dir, {dir.File("dict.txt")});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "エラー多数により中断しました\n指定ファイルが間違っていないか確認してください\n");
+  EXPECT_EQ(ReadFile(dir.File("dicts.txt")), "earlier output");
+  EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
+}
+
+TEST(CliTest, FailuresExitWith1AndNameTheFile) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected_error;
+  };
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
+  const std::vector<Case> cases = {
+      {{dir.File("missing.txt")}, "ファイル " + dir.File("missing.txt") + " は開けません"},
+      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
+       "ファイル " + dir.File("no-such-folder/out.txt") + " を作成できません"},
+      {{dir.File("dict.txt"), dir.File("out.log")}, dir.File("out.log")},
+  };
+  for (const Case& c : cases) {
+    Outcome run = RunCli(dir, c.args);
+    EXPECT_EQ(run.status, 1) << c.args.back();
+    EXPECT_NE(run.err.find(c.expected_error), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(FileExists(dir.File("out.log")));
+  EXPECT_FALSE(FileExists(dir.File("out.LOG")));
+}
+
+TEST(CliTest, UsageErrorsExitWith2AndHelpWith0) {
+  TempDir dir;
+  EXPECT_EQ(RunCli(dir, {}).status, 2);
+  EXPECT_EQ(RunCli(dir, {"--no-such-option", "x.txt"}).status, 2);
+  Outcome help = RunCli(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--readings"), std::string::npos);
+  EXPECT_NE(RunCli(dir, {"--version"}).out.find("0.80"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::testing
