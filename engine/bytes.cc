@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/errors.h"
 
 namespace velmora {
@@ -18,21 +22,57 @@ ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads) {
   return leads.Contains(here) ? ByteKind::kLead : ByteKind::kSingle;
 }
 
+namespace {
+
+// Whether pattern (m >= 2 bytes) stands at text[at].
+inline bool MatchesAt(const char* text, size_t at, std::string_view pattern) {
+  return text[at + 1] == pattern[1] &&
+         std::memcmp(text + at + 2, pattern.data() + 2, pattern.size() - 2) == 0;
+}
+
+}  // namespace
+
 int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteSet& leads) {
-  text = text.substr(0, text.find('\0'));
   pattern = pattern.substr(0, pattern.find('\0'));
   if (text.empty() || pattern.empty()) return 0;
-  // memmem finds candidates fast; only a candidate's first byte decides whether it counts.
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const char* from = begin;
-  while (static_cast<size_t>(end - from) >= pattern.size()) {
-    const void* hit = memmem(from, end - from, pattern.data(), pattern.size());
-    if (hit == nullptr) return 0;
-    const char* at = static_cast<const char*>(hit);
-    auto p = static_cast<int32_t>(at - begin) + 1;
-    if (ByteKindAt(text, p, leads) != ByteKind::kTrail) return p;
-    from = at + 1;
+  const char* t = text.data();
+  size_t n = text.size();  // shrinks to the first 0x00 byte once one is seen
+  const size_t m = pattern.size();
+  size_t at = 0;
+  // Whether the candidate at `at` counts; only its first byte's kind decides.
+  auto counts = [&](size_t candidate) {
+    return ByteKindAt(text, static_cast<int32_t>(candidate) + 1, leads) != ByteKind::kTrail;
+  };
+#if defined(__SSE2__)
+  {
+    // Sixteen positions at a time: a candidate has the pattern's first two bytes (its only byte,
+    // for a pattern of one); a 0x00 ends the text for the search.
+    const __m128i first = _mm_set1_epi8(pattern[0]);
+    const __m128i second = _mm_set1_epi8(m >= 2 ? pattern[1] : 0);
+    const __m128i zero = _mm_setzero_si128();
+    for (; at + 17 <= n; at += 16) {
+      __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
+      __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + 1));
+      unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero));
+      if (zeros != 0) n = at + __builtin_ctz(zeros);
+      __m128i hits = _mm_cmpeq_epi8(here, first);
+      if (m >= 2) hits = _mm_and_si128(hits, _mm_cmpeq_epi8(next, second));
+      for (unsigned candidates = _mm_movemask_epi8(hits); candidates != 0;
+           candidates &= candidates - 1) {
+        size_t candidate = at + __builtin_ctz(candidates);
+        if (candidate + m > n) return 0;
+        if ((m == 1 || MatchesAt(t, candidate, pattern)) && counts(candidate)) {
+          return static_cast<int32_t>(candidate) + 1;
+        }
+      }
+      if (zeros != 0) return 0;
+    }
+  }
+#endif
+  for (; at + m <= n; ++at) {
+    if (t[at] == '\0') return 0;
+    if (t[at] != pattern[0]) continue;
+    if ((m == 1 || MatchesAt(t, at, pattern)) && counts(at)) return static_cast<int32_t>(at) + 1;
   }
   return 0;
 }

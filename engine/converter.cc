@@ -168,9 +168,16 @@ void Converter::EndPhase() {
   host_->Pause(kEndPhasePauseMs);
 }
 
+void Converter::CountComparisons(int32_t comparisons) {
+  CompareCount += comparisons;
+  while (CompareCount >= kComparisonsPerTick) {
+    CompareCount -= kComparisonsPerTick;
+    SortTick();
+  }
+}
+
 void Converter::SortTick() {
   ++SortTicks;
-  CompareCount = 0;
   // Below 1003 lines the estimate is 0 ticks: a sort that still ticks is past any estimate.
   int percent = SortTickEstimate > 0 ? static_cast<int>(int64_t{SortTicks} * 100 / SortTickEstimate) : 100;
   host_->SetProgress(percent > 100 ? 100 : percent);

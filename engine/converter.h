@@ -36,14 +36,23 @@ class Converter {
   // One whole run. Throws FileError after returning the host to idle.
   void Execute(RunHost& host);
 
-  // The progress protocol. REQUIRES: inside Execute (a host is attached).
+  // Attaches a host for running single phases outside Execute (tests, benchmarks); Execute
+  // attaches its own and detaches it when it returns.
+  void AttachHost(RunHost* host) { host_ = host; }
+
+  // The progress protocol. REQUIRES: inside Execute or with a host attached.
   void ShowPhase(std::string_view text);
   void ShowLineProgress(int32_t index);
   void EndPhase();
   // Called once by every comparison of the sort; moves the bar at every 20000th.
   void CountComparison() {
-    if (++CompareCount == kComparisonsPerTick) SortTick();
+    if (++CompareCount == kComparisonsPerTick) {
+      CompareCount = 0;
+      SortTick();
+    }
   }
+  // The same for `comparisons` comparisons made elsewhere, counted at once.
+  void CountComparisons(int32_t comparisons);
   // Whether the host wants the option's pass; read right before that pass.
   bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }
 

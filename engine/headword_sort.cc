@@ -1,11 +1,15 @@
 #include "engine/headword_sort.h"
 
 #include <algorithm>
+#include <cstring>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 #include "engine/bytes.h"
 #include "engine/entry_check.h"
 #include "engine/line_sweep.h"
+#include "engine/parallel_quicksort.h"
 #include "engine/quicksort.h"
 #include "engine/texts.h"
 
@@ -51,11 +55,24 @@ struct KeyCache {
     }
   }
 
+  // Compares line i with the pivot line p. The partition scans lines in order from both ends, so
+  // the bytes of the lines a few steps ahead either way are fetched early: a comparison the cached
+  // prefix cannot decide then finds them in the cache.
+  int CompareAt(const Slot* slots, int32_t count, int32_t i, int32_t p) const {
+    constexpr int32_t kAhead = 8;
+    if (i + kAhead < count) __builtin_prefetch(slots[i + kAhead].data + skip + kPrefixBytes);
+    if (i >= kAhead) __builtin_prefetch(slots[i - kAhead].data + skip + kPrefixBytes);
+    return Compare(slots[i], slots[p]);
+  }
+
   // The sign of CompareFolded on the two keys.
   int Compare(const Slot& a, const Slot& b) const {
     if (a.sort_key_prefix != b.sort_key_prefix) return a.sort_key_prefix < b.sort_key_prefix ? -1 : 1;
     uint32_t n = std::min(a.sort_key_size, b.sort_key_size);
-    for (uint32_t k = skip + kPrefixBytes; k < n; ++k) {
+    uint32_t k = skip + kPrefixBytes;
+    // Long shared stretches are mostly identical bytes: skip them eight at a time.
+    while (k + 8 <= n && std::memcmp(a.data + k, b.data + k, 8) == 0) k += 8;
+    for (; k < n; ++k) {
       int x = FoldByte(static_cast<uint8_t>(a.data[k]));
       int y = FoldByte(static_cast<uint8_t>(b.data[k]));
       if (x != y) return x - y;
@@ -64,19 +81,47 @@ struct KeyCache {
   }
 };
 
+// Below this many lines a second thread costs more than it saves.
+constexpr int32_t kParallelSortMinLines = 1 << 16;
+constexpr int32_t kMinSharedPart = 1 << 13;
+constexpr int32_t kHelperCountBatch = 4096;
+
 void SortLines(Converter& run) {
   int32_t count = run.DicLines.Count();
   if (count < 2) return;
   Slot* slots = run.DicLines.Slots();
   KeyCache keys;
   keys.Fill(slots, count);
-  QuickSort(
-      SortRange{0, count - 1},
-      [&](int32_t i, int32_t p) {
-        run.CountComparison();
-        return keys.Compare(slots[i], slots[p]);
-      },
-      [&](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); });
+  SortRange all{0, count - 1};
+  auto exchange = [slots](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); };
+
+  // Every comparison is counted on the calling thread, which alone drives the progress: the
+  // helper's comparisons arrive in batches through `helper_counted` and are added as they come.
+  std::atomic<int32_t> helper_counted{0};
+  int32_t main_since_drain = 0;
+  auto drain = [&] { run.CountComparisons(helper_counted.exchange(0)); };
+  auto main_compare = [&](int32_t i, int32_t p) {
+    run.CountComparison();
+    if (++main_since_drain == kHelperCountBatch) {
+      main_since_drain = 0;
+      drain();
+    }
+    return keys.CompareAt(slots, count, i, p);
+  };
+  if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
+    QuickSort(all, main_compare, exchange);
+    return;
+  }
+  int32_t helper_uncounted = 0;
+  auto helper_compare = [&](int32_t i, int32_t p) {
+    if (++helper_uncounted == kHelperCountBatch) {
+      helper_counted.fetch_add(helper_uncounted);
+      helper_uncounted = 0;
+    }
+    return keys.CompareAt(slots, count, i, p);
+  };
+  ParallelQuickSort(all, main_compare, helper_compare, exchange, drain,
+                    [&] { helper_counted.fetch_add(helper_uncounted); }, kMinSharedPart);
 }
 
 // Turns the first 0x01 back into ':' and the first 0x02 into '=', wherever they stand.

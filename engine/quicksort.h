@@ -46,8 +46,10 @@ std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exc
 }
 
 // Sorts range completely. compare(x, y) < 0 means x sorts before y; exchange(x, y) swaps them.
-template <class Compare, class Exchange>
-void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
+// give_away(part) may take a part that would wait for later and sort it elsewhere (another
+// thread); it returns whether it took it.
+template <class Compare, class Exchange, class GiveAway>
+void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange, GiveAway&& give_away) {
   std::vector<SortRange> waiting;
   if (range.left < range.right) waiting.push_back(range);
   while (!waiting.empty()) {
@@ -59,7 +61,8 @@ void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
       bool right_open = right_part.left < right_part.right;
       if (left_open && right_open) {
         bool left_larger = left_part.right - left_part.left > right_part.right - right_part.left;
-        waiting.push_back(left_larger ? left_part : right_part);
+        SortRange larger = left_larger ? left_part : right_part;
+        if (!give_away(larger)) waiting.push_back(larger);
         current = left_larger ? right_part : left_part;
       } else if (left_open) {
         current = left_part;
@@ -70,6 +73,11 @@ void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
       }
     }
   }
+}
+
+template <class Compare, class Exchange>
+void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
+  QuickSort(range, compare, exchange, [](SortRange) { return false; });
 }
 
 }  // namespace velmora
