@@ -1,47 +1,18 @@
 // velmora-cli end to end: the real binary on small dictionaries in a temporary folder.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/files.h"
-
-extern char** environ;
 
 namespace velmora::testing {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunCli(const TempDir& dir, std::vector<std::string> args) {
+ChildOutcome RunCli(const TempDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), VELMORA_CLI_PATH);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::string out_path = dir.File("stdout.txt");
-  std::string err_path = dir.File("stderr.txt");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  Outcome outcome;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  outcome.out = ReadFile(out_path);
-  outcome.err = ReadFile(err_path);
-  return outcome;
+  return RunChild(dir, std::move(args));
 }
 
 std::string Dictionary(const std::vector<std::string>& utf8_lines) {
@@ -53,8 +24,8 @@ std::string Dictionary(const std::vector<std::string>& utf8_lines) {
 TEST(CliTest, ConvertsIntoProposedNameAndPrintsTheMessageInUtf8) {
   TempDir dir;
   WriteFile(dir.File("dict.txt"), Dictionary({"■zebra : シマウマ", "no entry", "■apple : りんご"}));
-  Outcome run = RunCli(dir, {dir.File("dict.txt")});
-  EXPECT_EQ(run.status, 0) << run.err;
+  ChildOutcome run = RunCli(dir, {dir.File("dict.txt")});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(ReadFile(dir.File("dicts.txt")), Dictionary({"■apple : りんご", "■zebra : シマウマ"}));
   EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
   EXPECT_EQ(run.out,
@@ -64,8 +35,8 @@ TEST(CliTest, ConvertsIntoProposedNameAndPrintsTheMessageInUtf8) {
 TEST(CliTest, BareOutputNameGoesIntoTheSourceFolder) {
   TempDir dir;
   WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
-  Outcome run = RunCli(dir, {"--quiet", dir.File("dict.txt"), "result.txt"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  ChildOutcome run = RunCli(dir, {"--quiet", dir.File("dict.txt"), "result.txt"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReadFile(dir.File("result.txt")), Dictionary({"■a : b"}));
   EXPECT_TRUE(FileExists(dir.File("result.LOG")));
@@ -75,8 +46,8 @@ TEST(CliTest, HundredBadLinesStopWithStatus3AndWriteOnlyTheLog) {
   TempDir dir;
   WriteFile(dir.File("dict.txt"), std::string(100, '\n').replace(0, 0, "x\n"));
   WriteFile(dir.File("dicts.txt"), "earlier output");
-  Outcome run = RunCli(dir, {dir.File("dict.txt")});
-  EXPECT_EQ(run.status, 3);
+  ChildOutcome run = RunCli(dir, {dir.File("dict.txt")});
+  EXPECT_EQ(run.exit_status, 3);
   EXPECT_EQ(run.out, "エラー多数により中断しました\n指定ファイルが間違っていないか確認してください\n");
   EXPECT_EQ(ReadFile(dir.File("dicts.txt")), "earlier output");
   EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
@@ -96,8 +67,8 @@ TEST(CliTest, FailuresExitWith1AndNameTheFile) {
       {{dir.File("dict.txt"), dir.File("out.log")}, dir.File("out.log")},
   };
   for (const Case& c : cases) {
-    Outcome run = RunCli(dir, c.args);
-    EXPECT_EQ(run.status, 1) << c.args.back();
+    ChildOutcome run = RunCli(dir, c.args);
+    EXPECT_EQ(run.exit_status, 1) << c.args.back();
     EXPECT_NE(run.err.find(c.expected_error), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
@@ -107,10 +78,10 @@ TEST(CliTest, FailuresExitWith1AndNameTheFile) {
 
 TEST(CliTest, UsageErrorsExitWith2AndHelpWith0) {
   TempDir dir;
-  EXPECT_EQ(RunCli(dir, {}).status, 2);
-  EXPECT_EQ(RunCli(dir, {"--no-such-option", "x.txt"}).status, 2);
-  Outcome help = RunCli(dir, {"--help"});
-  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(RunCli(dir, {}).exit_status, 2);
+  EXPECT_EQ(RunCli(dir, {"--no-such-option", "x.txt"}).exit_status, 2);
+  ChildOutcome help = RunCli(dir, {"--help"});
+  EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("--readings"), std::string::npos);
   EXPECT_NE(RunCli(dir, {"--version"}).out.find("0.80"), std::string::npos);
 }

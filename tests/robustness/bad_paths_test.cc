@@ -1,0 +1,145 @@
+// Paths that cannot be read or written: the run ends with a message that names the file and the
+// reason, writes nothing under any name, and leaves the window or terminal ready for the next run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/converter.h"
+#include "engine/errors.h"
+#include "tests/robustness/faulty_file_system.h"
+#include "tests/robustness/folder_entries.h"
+#include "tests/support/child_process.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_host.h"
+
+namespace velmora::testing {
+namespace {
+
+const std::string kDictionary = "\x81\xA1" "b : x\r\n\x81\xA1" "a : y\r\n";
+const std::string kConverted = "\x81\xA1" "a : y\r\n\x81\xA1" "b : x\r\n";
+
+ChildOutcome RunCli(const TempDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), VELMORA_CLI_PATH);
+  return RunChild(dir, std::move(args));
+}
+
+TEST(BadPathsTest, CliNamesTheFileItCannotUseAndWritesNothing) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), kDictionary);
+  std::filesystem::create_directory(dir.File("folder.txt"));
+  std::filesystem::create_directory(dir.File("taken.txt"));
+  // Sparse: one byte more than a line list can address, with no blocks behind it.
+  WriteFile(dir.File("huge.txt"), "");
+  std::filesystem::resize_file(dir.File("huge.txt"), std::uintmax_t{1} << 31);
+  std::vector<Case> cases = {
+      {"source is a folder", {dir.File("folder.txt")}, "ファイル " + dir.File("folder.txt") + " は開けません"},
+      {"source too large", {dir.File("huge.txt")}, "ファイル " + dir.File("huge.txt") + " は大きすぎて"},
+      {"output is a folder", {dir.File("dict.txt"), dir.File("taken.txt")},
+       "ファイル " + dir.File("taken.txt") + " を作成できません"},
+  };
+  // Root passes every permission check; FaultyFileSystem covers these for root below.
+  if (geteuid() != 0) {
+    WriteFile(dir.File("unreadable.txt"), kDictionary);
+    chmod(dir.File("unreadable.txt").c_str(), 0);
+    std::filesystem::create_directory(dir.File("locked"));
+    chmod(dir.File("locked").c_str(), 0555);
+    cases.push_back({"unreadable source", {dir.File("unreadable.txt")},
+                     "ファイル " + dir.File("unreadable.txt") + " は開けません"});
+    cases.push_back({"read-only output folder", {dir.File("dict.txt"), dir.File("locked/out.txt")},
+                     "ファイル " + dir.File("locked/out.txt") + " を作成できません"});
+  }
+  std::set<std::string> before = FolderEntries(dir.path());
+  before.insert({"stdout.txt", "stderr.txt"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildOutcome run = RunCli(dir, c.args);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(FolderEntries(dir.path()), before);
+  if (geteuid() != 0) {
+    EXPECT_TRUE(FolderEntries(dir.File("locked")).empty());
+  }
+}
+
+TEST(BadPathsTest, RunThatCannotOpenAFileReturnsToIdleWithTheFileAndReason) {
+  struct Case {
+    std::string name;
+    std::string open_fails_for;
+    int open_errno;
+    FileError::Kind kind;
+    std::string failed_file;
+    std::set<std::string> files_after;
+  };
+  const std::vector<Case> cases = {
+      {"source not readable", "dict.txt", EACCES, FileError::Kind::kOpen, "dict.txt", {"dict.txt"}},
+      {"output folder not writable", ".dicts.txt.velmora-", EACCES, FileError::Kind::kCreate,
+       "dicts.txt", {"dict.txt"}},
+      {"log not writable", ".dicts.LOG.velmora-", EROFS, FileError::Kind::kCreate, "dicts.LOG",
+       {"dict.txt", "dicts.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir.File("dict.txt"), kDictionary);
+    FaultyFileSystem fs;
+    fs.open_fails_for = c.open_fails_for;
+    fs.open_errno = c.open_errno;
+    RecordingHost host;
+    host.source = dir.File("dict.txt");
+    host.result = "dicts.txt";
+    Converter converter(fs);
+    try {
+      converter.Execute(host);
+      ADD_FAILURE() << "the run did not fail";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.path(), dir.File(c.failed_file));
+      EXPECT_EQ(e.error_number(), c.open_errno);
+    }
+    EXPECT_FALSE(converter.Busy);
+    EXPECT_EQ(host.calls.back(), "panel on");
+    EXPECT_TRUE(host.CallsStartingWith("message").empty());
+    EXPECT_EQ(FolderEntries(dir.path()), c.files_after);
+  }
+}
+
+// The log goes beside the output, so a folder in its place fails the run after the output was
+// written whole; the message names the log.
+TEST(BadPathsTest, LogPathThatIsAFolderFailsNamingTheLog) {
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), kDictionary);
+  std::filesystem::create_directory(dir.File("dicts.LOG"));
+  ChildOutcome run = RunCli(dir, {dir.File("dict.txt")});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("ファイル " + dir.File("dicts.LOG") + " を作成できません"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(dir.File("dicts.txt")), kConverted);
+  EXPECT_TRUE(FolderEntries(dir.File("dicts.LOG")).empty());
+}
+
+// The whole dictionary is in memory before the output is written, and the output replaces its
+// file only once complete, so converting a file onto itself is safe.
+TEST(BadPathsTest, OutputOntoTheSourceReplacesItWithTheConvertedCopy) {
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), kDictionary);
+  ChildOutcome run = RunCli(dir, {"--all", dir.File("dict.txt"), dir.File("dict.txt")});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir.File("dict.txt")), kConverted);
+  EXPECT_TRUE(FileExists(dir.File("dict.LOG")));
+}
+
+}  // namespace
+}  // namespace velmora::testing

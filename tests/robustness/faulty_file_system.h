@@ -1,0 +1,69 @@
+// FaultyFileSystem: the real file system with the faults a test asks for.
+//
+// A disk that fills up: once write_budget bytes have been written in all, a write stores what still
+// fits (the short write a full disk gives) and the next one fails with ENOSPC. A path that cannot be
+// opened: every Open of a path that contains open_fails_for fails with open_errno, which is how a
+// test run as root meets a file it may not read or a folder it may not write, since root passes
+// every permission check. A close or a rename that fails: close_errno and rename_errno.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "engine/file_system.h"
+
+namespace velmora::testing {
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  size_t write_budget = std::numeric_limits<size_t>::max();
+  std::string open_fails_for;  // empty: every open works
+  int open_errno = EACCES;
+  int close_errno = 0;   // a close of a file that was written to fails with it (after closing)
+  int rename_errno = 0;  // every rename fails with it
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (!open_fails_for.empty() && std::string(path).find(open_fails_for) != std::string::npos) {
+      errno = open_errno;
+      return -1;
+    }
+    return FileSystem::Open(path, flags, mode);
+  }
+
+  ssize_t Write(int fd, const void* buffer, size_t size) override {
+    if (write_budget == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    ssize_t wrote = FileSystem::Write(fd, buffer, size < write_budget ? size : write_budget);
+    if (wrote > 0) write_budget -= static_cast<size_t>(wrote);
+    written_to_.insert(fd);
+    return wrote;
+  }
+
+  int Close(int fd) override {
+    int result = FileSystem::Close(fd);
+    bool written = written_to_.erase(fd) > 0;
+    if (close_errno != 0 && written) {
+      errno = close_errno;
+      return -1;
+    }
+    return result;
+  }
+
+  int Rename(const char* from, const char* to) override {
+    if (rename_errno != 0) {
+      errno = rename_errno;
+      return -1;
+    }
+    return FileSystem::Rename(from, to);
+  }
+
+ private:
+  std::set<int> written_to_;
+};
+
+}  // namespace velmora::testing
