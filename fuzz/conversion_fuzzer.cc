@@ -1,0 +1,186 @@
+// conversion_fuzzer: arbitrary bytes through a whole conversion run with every option checked.
+//
+// Each input is written to a file and converted by Converter::Execute into a temporary folder, as
+// `velmora-cli --all` would. The run must end in one of its two outcomes, with an output file and
+// a log that agree with its counters; any exception, crash, hang or sanitizer report is a fault.
+// The same file is then loaded into a LineList and compared with a plain model of the line split,
+// and lines are rewritten from pieces of other lines of the same list (views into the list itself),
+// in place and into new storage, against the same model.
+//
+//   scripts/fuzz 60        builds this target with clang and fuzzes for a minute
+#include <fuzzer/FuzzedDataProvider.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/converter.h"
+#include "engine/line_list.h"
+#include "engine/run_host.h"
+
+namespace {
+
+using velmora::Converter;
+using velmora::LineList;
+using velmora::RemovalOption;
+
+#define FUZZ_CHECK(condition)                                            \
+  do {                                                                   \
+    if (!(condition)) {                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                      \
+    }                                                                    \
+  } while (0)
+
+// A host without a window: every option checked, nothing shown.
+class QuietHost : public velmora::RunHost {
+ public:
+  QuietHost(std::string source, std::string result)
+      : source_(std::move(source)), result_(std::move(result)) {}
+  std::string SourcePath() override { return source_; }
+  std::string ResultPath() override { return result_; }
+  bool OptionChecked(RemovalOption) override { return true; }
+  void ShowBusyCursor(bool) override {}
+  void EnableOperatingPanel(bool) override {}
+  void SetStatusText(std::string_view) override {}
+  void SetProgress(int percent) override { FUZZ_CHECK(percent >= 0 && percent <= 100); }
+  void ProcessPendingEvents() override {}
+  void Pause(int) override {}
+  void ShowMessage(std::string_view, std::string_view) override {}
+
+ private:
+  std::string source_;
+  std::string result_;
+};
+
+// In memory where the system offers it: every input is written and converted through files.
+struct Folder {
+  std::string path;
+  Folder() {
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "velmora-fuzz-XXXXXX").string();
+    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
+    path = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string File(const char* name) const { return path + "/" + name; }
+};
+
+const Folder& WorkFolder() {
+  static const Folder folder;
+  return folder;
+}
+
+void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  FUZZ_CHECK(out.good());
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+// The lines of a file as the conversion defines them: CR LF, CR and LF each end a line, a 0x00
+// ends the content, a line end at the very end adds no empty line.
+std::vector<std::string> ModelLines(std::string_view content) {
+  content = content.substr(0, content.find('\0'));
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < content.size()) {
+    size_t end = content.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = content.size();
+    lines.emplace_back(content.substr(at, end - at));
+    at = end;
+    if (at < content.size() && content[at] == '\r') ++at;
+    if (at < content.size() && content[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+void CheckRun(const Folder& folder) {
+  std::remove(folder.File("dicts.txt").c_str());
+  std::remove(folder.File("dicts.LOG").c_str());
+  QuietHost host(folder.File("dict.txt"), "dicts.txt");
+  Converter converter;
+  converter.Execute(host);
+
+  FUZZ_CHECK(!converter.Busy && converter.Finished);
+  FUZZ_CHECK(converter.ErrorCount >= 0 && converter.ErrorCount <= Converter::kMaxErrors);
+  bool stopped = converter.ErrorCount == Converter::kMaxErrors;
+  std::string output;
+  bool written = ReadBytes(folder.File("dicts.txt"), output);
+  FUZZ_CHECK(written != stopped);
+  if (written) {
+    // Every written line is a non-empty entry that still begins with its "■", with CR LF after it.
+    int32_t lines = 0;
+    for (size_t at = 0; at < output.size(); ++lines) {
+      size_t end = output.find("\r\n", at);
+      FUZZ_CHECK(end != std::string::npos && end > at);
+      FUZZ_CHECK(output.compare(at, 2, "\x81\xA1") == 0);
+      FUZZ_CHECK(output.find_first_of("\r\n", at) == end);
+      at = end + 2;
+    }
+    FUZZ_CHECK(lines == converter.WrittenCount);
+  }
+  std::string log;
+  FUZZ_CHECK(ReadBytes(folder.File("dicts.LOG"), log));
+}
+
+// Rewrites lines of a loaded list from pieces of its own lines and compares it with the model.
+void CheckLineList(const Folder& folder, std::string_view content, FuzzedDataProvider& choices) {
+  std::vector<std::string> model = ModelLines(content);
+  LineList list;
+  list.LoadFile(folder.File("dict.txt"));
+  FUZZ_CHECK(list.Count() == static_cast<int32_t>(model.size()));
+  if (model.empty()) return;
+  int edits = choices.ConsumeIntegralInRange(0, 16);
+  for (int k = 0; k < edits; ++k) {
+    auto count = static_cast<int32_t>(model.size());
+    int32_t to = choices.ConsumeIntegralInRange<int32_t>(0, count - 1);
+    int32_t from = choices.ConsumeIntegralInRange<int32_t>(0, count - 1);
+    std::string_view source = list.Get(from);
+    size_t offset = choices.ConsumeIntegralInRange<size_t>(0, source.size());
+    size_t length = choices.ConsumeIntegralInRange<size_t>(0, source.size() - offset);
+    std::string piece(source.substr(offset, length));
+    if (choices.ConsumeBool()) {
+      std::string doubled = piece + piece;  // longer than its line: storage of its own
+      list.Put(to, doubled);
+      model[to] = doubled;
+    } else {
+      list.Put(to, source.substr(offset, length));  // a view into the list itself
+      model[to] = piece;
+    }
+    if (choices.ConsumeBool()) {
+      list.Add(list.Get(to));
+      model.push_back(model[to]);
+    }
+  }
+  FUZZ_CHECK(list.Count() == static_cast<int32_t>(model.size()));
+  for (int32_t i = 0; i < list.Count(); ++i) FUZZ_CHECK(list.Get(i) == model[i]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const Folder& folder = WorkFolder();
+  WriteBytes(folder.File("dict.txt"), data, size);
+  CheckRun(folder);
+  FuzzedDataProvider choices(data, size);
+  CheckLineList(folder, std::string_view(reinterpret_cast<const char*>(data), size), choices);
+  return 0;
+}
