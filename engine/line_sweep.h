@@ -3,7 +3,8 @@
 // SweepLines visits the lines in index order and reports progress before every 16384th line, the
 // cadence of every pass after the sort. ApplyLineRule runs a line rule over the same sweep; a rule
 // looks at a line and, only when it found what it removes, leaves the new line in scratch and
-// returns true, so lines without its marker are neither copied nor written back.
+// returns true, so lines without its marker are neither copied nor written back. RunLinePass is a
+// whole removal pass: its status text, the rule over every line, and the full bar with its pause.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,13 @@ void ApplyLineRule(Converter& run, Rule&& rule) {
   SweepLines(run, [&](int32_t i) {
     if (rule(run.DicLines.Get(i), scratch)) run.DicLines.Put(i, scratch);
   });
+}
+
+template <class Rule>
+void RunLinePass(Converter& run, std::string_view status_text, Rule&& rule) {
+  run.ShowPhase(status_text);
+  ApplyLineRule(run, rule);
+  run.EndPhase();
 }
 
 }  // namespace velmora
