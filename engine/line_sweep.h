@@ -3,7 +3,8 @@
 // SweepLines visits the lines in index order and reports progress before every 16384th line, the
 // cadence of every pass after the sort. ApplyLineRule runs a line rule over the same sweep; a rule
 // looks at a line and, only when it found what it removes, leaves the new line in scratch and
-// returns true, so lines without its marker are neither copied nor written back.
+// returns true, so lines without its marker are neither copied nor written back. RunLinePass is a
+// whole removal pass: its status text, the rule over every line, and the full bar with its pause.
 //
 // Since every line's result depends on that line alone, ApplyLineRule shares the lines of a large
 // dictionary out between the calling thread and a helper thread, block by block. The calling
@@ -34,5 +35,11 @@ void SweepLines(Converter& run, Visit&& visit) {
 using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
 
 void ApplyLineRule(Converter& run, const LineRule& rule);
+
+inline void RunLinePass(Converter& run, std::string_view status_text, const LineRule& rule) {
+  run.ShowPhase(status_text);
+  ApplyLineRule(run, rule);
+  run.EndPhase();
+}
 
 }  // namespace velmora
