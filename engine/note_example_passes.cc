@@ -1,6 +1,5 @@
 #include "engine/note_example_passes.h"
 
-
 #include <atomic>
 #include <cassert>
 #include <cstdint>
