@@ -11,6 +11,7 @@
 #include "engine/line_sweep.h"
 #include "engine/parallel_quicksort.h"
 #include "engine/quicksort.h"
+#include "engine/split_work.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -30,29 +31,29 @@ constexpr uint32_t kPrefixBytes = 8;
 struct KeyCache {
   uint32_t skip = 0;
 
-  static uint32_t SharedLeadingBytes(const Slot* slots, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      std::string_view key(slots[i].data, slots[i].sort_key_size);
-      if (!key.empty() && key.substr(0, kEntryMark.size()) != kEntryMark) return 0;
-    }
-    return static_cast<uint32_t>(kEntryMark.size());
-  }
-
   void Fill(Slot* slots, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      slots[i].sort_key_size =
-          static_cast<uint32_t>(HeadwordKey(std::string_view(slots[i].data, slots[i].size)).size());
-    }
-    skip = SharedLeadingBytes(slots, count);
-    for (int32_t i = 0; i < count; ++i) {
-      Slot& slot = slots[i];
-      uint64_t prefix = 0;
-      for (uint32_t k = skip; k < skip + kPrefixBytes; ++k) {
-        uint8_t b = k < slot.sort_key_size ? FoldByte(static_cast<uint8_t>(slot.data[k])) : 0;
-        prefix = (prefix << 8) | b;
+    std::atomic<bool> all_entries{true};
+    SplitWork(count, [&](int32_t begin, int32_t end) {
+      bool entries = true;
+      for (int32_t i = begin; i < end; ++i) {
+        std::string_view key = HeadwordKey(std::string_view(slots[i].data, slots[i].size));
+        slots[i].sort_key_size = static_cast<uint32_t>(key.size());
+        entries = entries && (key.empty() || key.substr(0, kEntryMark.size()) == kEntryMark);
       }
-      slot.sort_key_prefix = prefix;
-    }
+      if (!entries) all_entries = false;
+    });
+    skip = all_entries ? static_cast<uint32_t>(kEntryMark.size()) : 0;
+    SplitWork(count, [&](int32_t begin, int32_t end) {
+      for (int32_t i = begin; i < end; ++i) {
+        Slot& slot = slots[i];
+        uint64_t prefix = 0;
+        for (uint32_t k = skip; k < skip + kPrefixBytes; ++k) {
+          uint8_t b = k < slot.sort_key_size ? FoldByte(static_cast<uint8_t>(slot.data[k])) : 0;
+          prefix = (prefix << 8) | b;
+        }
+        slot.sort_key_prefix = prefix;
+      }
+    });
   }
 
   // Compares line i with the pivot line p. The partition scans lines in order from both ends, so
