@@ -56,15 +56,10 @@ struct KeyCache {
     });
   }
 
-  // Compares line i with the pivot line p. The partition scans lines in order from both ends, so
-  // the bytes of the lines a few steps ahead either way are fetched early: a comparison the cached
-  // prefix cannot decide then finds them in the cache.
-  int CompareAt(const Slot* slots, int32_t count, int32_t i, int32_t p) const {
-    constexpr int32_t kAhead = 8;
-    if (i + kAhead < count) __builtin_prefetch(slots[i + kAhead].data + skip + kPrefixBytes);
-    if (i >= kAhead) __builtin_prefetch(slots[i - kAhead].data + skip + kPrefixBytes);
-    return Compare(slots[i], slots[p]);
-  }
+  // The partition scans lines in order from both ends, so the bytes of the lines a few steps
+  // ahead are fetched early: a comparison the cached prefix cannot decide then finds them in the
+  // cache.
+  void LookAhead(const Slot& slot) const { __builtin_prefetch(slot.data + skip + kPrefixBytes); }
 
   // The sign of CompareFolded on the two keys.
   int Compare(const Slot& a, const Slot& b) const {
@@ -95,6 +90,7 @@ void SortLines(Converter& run) {
   keys.Fill(slots, count);
   SortRange all{0, count - 1};
   auto exchange = [slots](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); };
+  auto look_ahead = [&](int32_t k) { keys.LookAhead(slots[k]); };
 
   // Every comparison is counted on the calling thread, which alone drives the progress: the
   // helper's comparisons arrive in batches through `helper_counted` and are added as they come.
@@ -107,10 +103,10 @@ void SortLines(Converter& run) {
       main_since_drain = 0;
       drain();
     }
-    return keys.CompareAt(slots, count, i, p);
+    return keys.Compare(slots[i], slots[p]);
   };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
-    QuickSort(all, main_compare, exchange);
+    QuickSort(all, main_compare, exchange, [](SortRange) { return false; }, look_ahead);
     return;
   }
   int32_t helper_uncounted = 0;
@@ -119,9 +115,9 @@ void SortLines(Converter& run) {
       helper_counted.fetch_add(helper_uncounted);
       helper_uncounted = 0;
     }
-    return keys.CompareAt(slots, count, i, p);
+    return keys.Compare(slots[i], slots[p]);
   };
-  ParallelQuickSort(all, main_compare, helper_compare, exchange, drain,
+  ParallelQuickSort(all, main_compare, helper_compare, exchange, look_ahead, drain,
                     [&] { helper_counted.fetch_add(helper_uncounted); }, kMinSharedPart);
 }
 
