@@ -147,7 +147,10 @@ void EntryComposer::AppendWordFields(const Headword& headword, const Word& word,
   if (random_.Chance(kKanaShare * share) || line.size() == before) {
     field() += m::kKanaPronunciation;
     AppendKatakana(word, false, line);
-    if (random_.Chance(kKanaVariantShare)) AppendKatakana(word, true, line += m::kComma);
+    if (random_.Chance(kKanaVariantShare)) {
+      line += m::kComma;
+      AppendKatakana(word, true, line);
+    }
   }
   if (word.word_class != WordClass::kAdverb && random_.Chance(kInflectionShare * share)) {
     AppendInflection(headword.text, word.word_class, field());
