@@ -85,6 +85,7 @@ void MoveSomeOutOfPlace(Random& random, std::vector<Headword>& headwords) {
     if (random.Chance(kMovedFarShare)) {
       j = random.Below(n);
     } else {
+      // i - kNearDistance .. i + kNearDistance, kept inside the list without going below 0.
       size_t offset = random.Below(2 * kNearDistance + 1);
       j = std::clamp(i + offset, kNearDistance, n - 1 + kNearDistance) - kNearDistance;
     }
