@@ -75,8 +75,6 @@ const QString kGuideSource = QStringLiteral("Korynの辞書データ(テキス�
 const QString kGuideResult = QStringLiteral("出力ファイル名を指定してください");
 const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してださい");
 
-std::string HostPath(const QString& text) { return QFile::encodeName(text).toStdString(); }
-
 }  // namespace
 
 TVelmoraForm::TVelmoraForm(FormDialogs& dialogs, QWidget* parent)
@@ -104,17 +102,19 @@ void TVelmoraForm::Guarded(Body&& body) noexcept {
 
 template <class Sender, class Signal>
 void TVelmoraForm::BindHandler(Sender* sender, Signal signal, void (TVelmoraForm::*handler)()) {
-  connect(sender, signal, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+  connect(sender, signal, this,
+          [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
 }
 
 void TVelmoraForm::BuildControls() {
-  StatusBar1 = Place<QStatusBar>(this, "StatusBar1",
-                                 {0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight});
+  StatusBar1 = Place<QStatusBar>(
+      this, "StatusBar1", {0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight});
   StatusBar1->setSizeGripEnabled(false);
   StatusPanel0 = Place<QLabel>(StatusBar1, "StatusPanel0", {0, 0, kPanel0Width, kStatusBarHeight});
   StatusPanel0->setIndent(3);
 
-  OpePanel = Place<QWidget>(this, "OpePanel", {0, 0, kClientWidth, kClientHeight - kStatusBarHeight});
+  OpePanel =
+      Place<QWidget>(this, "OpePanel", {0, 0, kClientWidth, kClientHeight - kStatusBarHeight});
   Label1 = Place<QLabel>(OpePanel, "Label1", {16, 18, 30, 15});
   Label1->setText(QStringLiteral("辞書"));
   Label2 = Place<QLabel>(OpePanel, "Label2", {16, 52, 30, 15});
@@ -164,10 +164,18 @@ void TVelmoraForm::SetTabOrder() {
   auto box = [this](RemovalOption option) { return OptionBoxes[static_cast<int>(option)]; };
   using enum RemovalOption;
   QWidget* const order[] = {
-      SourceEdit,           RefSrcBtn,     ResultEdit,
-      box(kReadings),       box(kPronunciation), box(kKanaPronunciation),
-      box(kLevelMarks),     box(kExamples),      box(kNotes),
-      AllChkButton,         box(kSyllabification), box(kInflections),
+      SourceEdit,
+      RefSrcBtn,
+      ResultEdit,
+      box(kReadings),
+      box(kPronunciation),
+      box(kKanaPronunciation),
+      box(kLevelMarks),
+      box(kExamples),
+      box(kNotes),
+      AllChkButton,
+      box(kSyllabification),
+      box(kInflections),
       StartButton,
   };
   for (size_t k = 0; k + 1 < std::size(order); ++k) setTabOrder(order[k], order[k + 1]);
@@ -195,7 +203,8 @@ void TVelmoraForm::showEvent(QShowEvent* event) {
 // Places the bar right of panel 0, over the rest of the status bar but its last 3 pixels.
 void TVelmoraForm::FormShow() {
   QRect client = StatusBar1->contentsRect();
-  ProgressBar->setGeometry(kPanel0Width + 2, 2, client.width() - kPanel0Width - 3, client.height() - 2);
+  ProgressBar->setGeometry(kPanel0Width + 2, 2, client.width() - kPanel0Width - 3,
+                           client.height() - 2);
   ProgressBar->setRange(0, 100);
 }
 
@@ -227,8 +236,8 @@ void TVelmoraForm::DropFiles(const QList<QUrl>& urls) {
 
 void TVelmoraForm::RefSrcBtnClick() {
   std::optional<QString> chosen = dialogs_.ChooseFile(
-      this, {QStringLiteral("辞書を選択"), QStringLiteral("Korynファイル (*.TXT)"), QStringLiteral("TXT"),
-             QStringLiteral("*.TXT")});
+      this, {QStringLiteral("辞書を選択"), QStringLiteral("Korynファイル (*.TXT)"),
+             QStringLiteral("TXT"), QStringLiteral("*.TXT")});
   if (chosen) TakeDictionary(*chosen);
 }
 
@@ -237,7 +246,8 @@ void TVelmoraForm::RefSrcBtnClick() {
 void TVelmoraForm::TakeDictionary(const QString& path) {
   QString source = QDir::toNativeSeparators(path);
   SourceEdit->setText(source);
-  ResultEdit->setText(QFile::decodeName(QByteArray::fromStdString(ProposeOutputPath(HostPath(source)))));
+  ResultEdit->setText(
+      QFile::decodeName(QByteArray::fromStdString(ProposeOutputPath(HostPath(source)))));
   converter_.Finished = false;
 }
 
@@ -252,7 +262,8 @@ void TVelmoraForm::AllChkButtonClick() {
 // differs: every change queues a repaint, which would wake the loop and bring us back here.
 void TVelmoraForm::ExeCvActionUpdate() {
   if (executing_ || !isVisible()) return;
-  bool enabled = !Busy() && IsExistingFile(HostPath(SourceEdit->text())) && !ResultEdit->text().isEmpty();
+  bool enabled =
+      !Busy() && IsExistingFile(HostPath(SourceEdit->text())) && !ResultEdit->text().isEmpty();
   if (ExeCvAction->isEnabled() != enabled) ExeCvAction->setEnabled(enabled);
   if (Finished()) return;
   if (SourceEdit->text().isEmpty()) {

@@ -21,7 +21,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <exception>
+#include <string>
 
 #include "engine/converter.h"
 #include "engine/run_host.h"
@@ -80,6 +80,7 @@ class TVelmoraForm : public QWidget, private RunHost {
   void SetStatusPanelText(const QString& text);
 
   // The RunHost side, in form_run_host.cc.
+  static std::string HostPath(const QString& text);  // the file-name bytes the engine opens
   std::string SourcePath() override;
   std::string ResultPath() override;
   bool OptionChecked(RemovalOption option) override;

@@ -36,8 +36,8 @@ using velmora::testing::FileExists;
 using velmora::testing::TempDir;
 using velmora::testing::WriteFile;
 
-const char* const kOptionBoxNames[] = {"DelYomiCheckBox",  "DelProCheckBox", "DelMimiCheckBox",
-                                       "DelBunCheckBox",   "DelHenkaCheckBox", "DelLvlCheckBox",
+const char* const kOptionBoxNames[] = {"DelYomiCheckBox",   "DelProCheckBox",   "DelMimiCheckBox",
+                                       "DelBunCheckBox",    "DelHenkaCheckBox", "DelLvlCheckBox",
                                        "DelHosokuCheckBox", "DelExplCheckBox"};
 const QString kGuideSource = QStringLiteral("Korynの辞書データ(テキスト)を指定してください");
 const QString kGuideResult = QStringLiteral("出力ファイル名を指定してください");
@@ -112,7 +112,8 @@ class FormTest : public ::testing::Test {
   // A small dictionary: three entries and one line that is no entry.
   std::string MakeDictionary(const std::string& name) {
     std::string path = dir_.File(name);
-    WriteFile(path, Cp932("■zebra : シマウマ\r\nnot an entry\r\n■apple : りんご\r\n■Cat : ねこ\r\n"));
+    WriteFile(path,
+              Cp932("■zebra : シマウマ\r\nnot an entry\r\n■apple : りんご\r\n■Cat : ねこ\r\n"));
     return path;
   }
 
@@ -128,7 +129,7 @@ QString CaptionOf(QWidget* widget) {
   return {};
 }
 
-TEST_F(FormTest, ControlsSitWhereTheFormDescriptionPutsThem) {
+TEST_F(FormTest, ControlsHaveTheirNamesPlacesAndCaptions) {
   struct Row {
     const char* name;
     const char* parent;
@@ -192,10 +193,10 @@ TEST_F(FormTest, FontsAskForTheGothicFaceFirstAndFallBackToAnInstalledOne) {
 }
 
 TEST_F(FormTest, TabOrderRunsThroughTheOptionsAsLaidDown) {
-  const QStringList expected = {"SourceEdit",       "RefSrcBtn",       "ResultEdit",
-                                "DelYomiCheckBox",  "DelProCheckBox",  "DelMimiCheckBox",
-                                "DelLvlCheckBox",   "DelExplCheckBox", "DelHosokuCheckBox",
-                                "AllChkButton",     "DelBunCheckBox",  "DelHenkaCheckBox",
+  const QStringList expected = {"SourceEdit",      "RefSrcBtn",       "ResultEdit",
+                                "DelYomiCheckBox", "DelProCheckBox",  "DelMimiCheckBox",
+                                "DelLvlCheckBox",  "DelExplCheckBox", "DelHosokuCheckBox",
+                                "AllChkButton",    "DelBunCheckBox",  "DelHenkaCheckBox",
                                 "StartButton"};
   QStringList order;
   QWidget* widget = Source();
@@ -227,8 +228,10 @@ TEST_F(FormTest, StartButtonAndGuidanceFollowTheFieldsInTheirOrder) {
     Source()->setText(row.source);
     Result()->setText(row.result);
     Idle();
-    EXPECT_EQ(Start()->isEnabled(), row.enabled) << row.source.toStdString() << " | " << row.result.toStdString();
-    EXPECT_EQ(StatusText(), row.guidance) << row.source.toStdString() << " | " << row.result.toStdString();
+    EXPECT_EQ(Start()->isEnabled(), row.enabled)
+        << row.source.toStdString() << " | " << row.result.toStdString();
+    EXPECT_EQ(StatusText(), row.guidance)
+        << row.source.toStdString() << " | " << row.result.toStdString();
   }
 }
 
@@ -302,8 +305,8 @@ TEST_F(FormTest, CheckAllButtonDecidesByItsCaptionAlone) {
   const Row rows[] = {
       {"全てチェック", 0x00, true, "全てクリア"},
       {"全てクリア", 0xFF, false, "全てチェック"},
-      {"全てチェック", 0x05, true, "全てクリア"},   // some ticked by hand
-      {"全てチェック", 0xFF, true, "全てクリア"},   // all ticked by hand
+      {"全てチェック", 0x05, true, "全てクリア"},  // some ticked by hand
+      {"全てチェック", 0xFF, true, "全てクリア"},  // all ticked by hand
       {"全てクリア", 0x00, false, "全てチェック"},  // all cleared by hand
   };
   auto* button = Child<QPushButton>("AllChkButton");
@@ -314,7 +317,8 @@ TEST_F(FormTest, CheckAllButtonDecidesByItsCaptionAlone) {
     }
     button->click();
     for (const char* name : kOptionBoxNames) {
-      EXPECT_EQ(Child<QCheckBox>(name)->isChecked(), row.all_ticked_after) << row.caption_before << " " << name;
+      EXPECT_EQ(Child<QCheckBox>(name)->isChecked(), row.all_ticked_after)
+          << row.caption_before << " " << name;
     }
     EXPECT_EQ(button->text(), QString::fromUtf8(row.caption_after));
   }
@@ -333,8 +337,11 @@ TEST_F(FormTest, RunFromTheWindowReportsAndReturnsToIdle) {
     int progress;
   } seen{};
   dialogs_.inside_message = [&] {
-    seen = {form_->Busy(), form_->Finished(), Child("OpePanel")->isEnabled(),
-            QApplication::overrideCursor() != nullptr, StatusText(),
+    seen = {form_->Busy(),
+            form_->Finished(),
+            Child("OpePanel")->isEnabled(),
+            QApplication::overrideCursor() != nullptr,
+            StatusText(),
             Child<QProgressBar>("ProgressBar")->value()};
   };
   Start()->click();
@@ -343,8 +350,10 @@ TEST_F(FormTest, RunFromTheWindowReportsAndReturnsToIdle) {
   const FakeDialogs::Box& box = dialogs_.messages.front();
   EXPECT_EQ(box.parent, form_.get());
   EXPECT_EQ(box.caption, QStringLiteral("ソート完了"));
-  EXPECT_TRUE(box.text.startsWith(QStringLiteral(
-      "辞書のソートが完了しました\n1個のエラーになりそうなデータを削除しました\n項目数 3\n処理時間 ")))
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("辞書のソートが完了しました\n"
+                                                 "1個のエラーになりそうなデータを削除しました\n"
+                                                 "項目数 3\n"
+                                                 "処理時間 ")))
       << box.text.toStdString();
   EXPECT_TRUE(box.text.endsWith(QStringLiteral("秒\n"))) << box.text.toStdString();
   // The message box comes up with the outcome shown but the panel still locked.

@@ -10,8 +10,8 @@
 
 namespace velmora::ui {
 
-// The title of every error box: the application's name.
-inline constexpr char kErrorBoxTitle[] = "Velmora";
+// The application's name: its X11 window class and the title of every error box.
+inline constexpr char kApplicationTitle[] = "Velmora";
 
 QString DescribeException(std::exception_ptr error);
 

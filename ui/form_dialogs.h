@@ -26,7 +26,8 @@ class FormDialogs {
 
   // The full path the user confirmed, or nothing when the dialog was cancelled. The file need not
   // exist.
-  virtual std::optional<QString> ChooseFile(QWidget* parent, const OpenDialogSettings& settings) = 0;
+  virtual std::optional<QString> ChooseFile(QWidget* parent,
+                                            const OpenDialogSettings& settings) = 0;
 
   // A message with one OK button and no icon, modal to the application; returns once acknowledged.
   virtual void ShowMessage(QWidget* parent, const QString& caption, const QString& text) = 0;

@@ -17,9 +17,13 @@
 
 namespace velmora::ui {
 
-std::string TVelmoraForm::SourcePath() { return QFile::encodeName(SourceEdit->text()).toStdString(); }
+std::string TVelmoraForm::HostPath(const QString& text) {
+  return QFile::encodeName(text).toStdString();
+}
 
-std::string TVelmoraForm::ResultPath() { return QFile::encodeName(ResultEdit->text()).toStdString(); }
+std::string TVelmoraForm::SourcePath() { return HostPath(SourceEdit->text()); }
+
+std::string TVelmoraForm::ResultPath() { return HostPath(ResultEdit->text()); }
 
 bool TVelmoraForm::OptionChecked(RemovalOption option) {
   return OptionBoxes[static_cast<int>(option)]->isChecked();
@@ -39,13 +43,17 @@ void TVelmoraForm::ShowBusyCursor(bool busy) {
 
 void TVelmoraForm::EnableOperatingPanel(bool enabled) { OpePanel->setEnabled(enabled); }
 
-void TVelmoraForm::SetStatusText(std::string_view cp932_text) { SetStatusPanelText(DecodeCp932(cp932_text)); }
+void TVelmoraForm::SetStatusText(std::string_view cp932_text) {
+  SetStatusPanelText(DecodeCp932(cp932_text));
+}
 
 void TVelmoraForm::SetProgress(int percent) { ProgressBar->setValue(percent); }
 
 void TVelmoraForm::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
-void TVelmoraForm::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void TVelmoraForm::Pause(int milliseconds) {
+  QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
 
 void TVelmoraForm::ShowMessage(std::string_view cp932_text, std::string_view cp932_caption) {
   dialogs_.ShowMessage(this, DecodeCp932(cp932_caption), DecodeCp932(cp932_text));

@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
   if (lock.OtherCopyRuns()) return kExitOtherCopyRuns;
 
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("velmora"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(velmora::ui::kErrorBoxTitle));
+  // The name, not a display name: Qt appends a display name to every window title on X11, and the
+  // window's caption is its own. Desktops show "Velmora" from the window class and velmora.desktop.
+  QApplication::setApplicationName(QString::fromUtf8(velmora::ui::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
   QApplication::setWindowIcon(ApplicationIcon());
 

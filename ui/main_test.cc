@@ -1,11 +1,10 @@
 // Start-up, tested on the real program: copies of velmora started side by side.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
@@ -15,8 +14,6 @@
 #include <thread>
 
 #include "tests/support/files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,7 +30,8 @@ pid_t StartVelmora(const std::string& runtime_folder, const std::string& output_
   char* argv[] = {const_cast<char*>(VELMORA_BINARY), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t pid = -1;
   int failed = posix_spawn(&pid, VELMORA_BINARY, &actions, nullptr, argv, env);
@@ -56,7 +54,8 @@ bool HoldsExclusiveLock(pid_t pid) {
 
 template <class Condition>
 bool WaitFor(Condition condition) {
-  for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;) {
+  for (auto until = std::chrono::steady_clock::now() + 20s;
+       std::chrono::steady_clock::now() < until;) {
     if (condition()) return true;
     std::this_thread::sleep_for(10ms);
   }
@@ -93,7 +92,8 @@ TEST(StartUp, SecondCopyEndsAtOnceWithStatus255AndShowsNothing) {
 
   pid_t later = StartVelmora(dir.path(), dir.File("later.out"));
   ASSERT_GT(later, 0);
-  EXPECT_TRUE(WaitFor([&] { return HoldsExclusiveLock(later); })) << "a copy after the first starts";
+  EXPECT_TRUE(WaitFor([&] { return HoldsExclusiveLock(later); }))
+      << "a copy after the first starts";
   Stop(later);
 }
 

@@ -41,7 +41,7 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QStri
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  ShowBox(parent, QMessageBox::Critical, QString::fromUtf8(kErrorBoxTitle), text);
+  ShowBox(parent, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text);
 }
 
 }  // namespace velmora::ui

@@ -37,8 +37,8 @@ TEST(OpenDialog, TxtPatternMatchesWithoutRegardToCase) {
   for (const char* name : {"lower.txt", "UPPER.TXT", "Mixed.Txt", "other.dat", "txt"}) {
     WriteFile(dir.File(name), "x");
   }
-  std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(
-      nullptr, {"辞書を選択", "Korynファイル (*.TXT)", "TXT", "*.TXT"});
+  std::unique_ptr<QFileDialog> dialog =
+      MakeOpenDialog(nullptr, {"辞書を選択", "Korynファイル (*.TXT)", "TXT", "*.TXT"});
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("辞書を選択"));
   EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("TXT"));
   EXPECT_EQ(OfferedNames(*dialog, QString::fromStdString(dir.path())),
