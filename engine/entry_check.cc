@@ -1,6 +1,14 @@
 #include "engine/entry_check.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/bytes.h"
 #include "engine/texts.h"
@@ -12,34 +20,163 @@ constexpr std::string_view kEntryMark = "\x81\xA1";  // ■
 constexpr std::string_view kSeparator = " : ";
 constexpr int32_t kCheckProgressInterval = 20000;
 
-// What the check decided for one entry line, from its headword part as read.
-struct HeadwordEdits {
-  int32_t colon = 0;   // position of the first ':' to protect, 0 for none
-  int32_t equals = 0;  // position of the first '=' to protect
+// What the check does to one line: reject it, and what it changes in its headword part. Only the
+// lines that need any of it get a verdict; the others stay as they are.
+struct Verdict {
+  int32_t index = 0;
   bool rejected = false;
+  int32_t colon = 0;   // position of the first ':' of the headword part to protect, 0 for none
+  int32_t equals = 0;  // position of the first '=' to protect
   int32_t tilde = 0;   // position before which a space goes, 0 for none
 };
 
-HeadwordEdits ExamineHeadword(std::string_view head) {
-  HeadwordEdits edits;
-  edits.colon = FindPos(head, ":");
-  edits.equals = FindPos(head, "=");
-  auto length = static_cast<int32_t>(head.size());
+// Examines line i as read; appends its verdict to `verdicts` when it needs one.
+void Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
+  Verdict verdict;
+  verdict.index = i;
+  int32_t s = FindPos(line, kSeparator);
+  // FindPos finds "■" at 1 exactly when the line begins with it: position 1 is never a trail.
+  if (line.substr(0, kEntryMark.size()) != kEntryMark || s == 0) {
+    verdict.rejected = true;
+    verdicts.push_back(verdict);
+    return;
+  }
+  std::string_view head = line.substr(0, s);
+  verdict.colon = FindPos(head, ":");
+  verdict.equals = FindPos(head, "=");
   int32_t u = FindPos(head, "_");
   // Byte 3 opens the headword: an underscore there is never between two characters.
-  edits.rejected = u > 3 && u < length && IsAlphaNumericByte(ByteAt(head, u - 1)) &&
-                   IsAlphaNumericByte(ByteAt(head, u + 1));
-  if (edits.rejected) return edits;
-  int32_t t = FindPos(head, "~");
-  if (t > 3 && ByteAt(head, t - 1) != ' ') edits.tilde = t;
-  return edits;
+  verdict.rejected = u > 3 && u < static_cast<int32_t>(head.size()) &&
+                     IsAlphaNumericByte(ByteAt(head, u - 1)) &&
+                     IsAlphaNumericByte(ByteAt(head, u + 1));
+  if (!verdict.rejected) {
+    int32_t t = FindPos(head, "~");
+    if (t > 3 && ByteAt(head, t - 1) != ' ') verdict.tilde = t;
+  }
+  if (verdict.rejected || verdict.colon > 0 || verdict.equals > 0 || verdict.tilde > 0) {
+    verdicts.push_back(verdict);
+  }
 }
 
-void Reject(Converter& run, int32_t i, std::string_view logged) {
-  run.LogLines.Add(logged);
-  ++run.ErrorCount;
-  run.DicLines.Put(i, "");
+// Carries out a verdict on its line. A line that fails the layout is logged as read; an entry
+// rejected for its underscore is logged with its protection bytes in place.
+void Apply(Converter& run, const Verdict& verdict, Bytes& edited) {
+  edited.assign(run.DicLines.Get(verdict.index));
+  if (verdict.colon > 0) SetByteAt(edited, verdict.colon, kProtectedColon);
+  if (verdict.equals > 0) SetByteAt(edited, verdict.equals, kProtectedEquals);
+  if (verdict.tilde > 0) InsertPart(edited, " ", verdict.tilde);
+  if (verdict.rejected) {
+    run.LogLines.Add(edited);
+    ++run.ErrorCount;
+    run.DicLines.Put(verdict.index, "");
+  } else {
+    run.DicLines.Put(verdict.index, edited);
+  }
 }
+
+// The lines are examined in blocks of kCheckProgressInterval, by the calling thread and, for a
+// large dictionary, a helper thread; examining only reads. The calling thread then carries out
+// the verdicts block by block in line order, showing each block's progress as it does, so the
+// log, the stop at the 100th rejection and the lines after it come out as from one sweep.
+class BlockChecker {
+ public:
+  explicit BlockChecker(Converter& run)
+      : run_(run),
+        blocks_((run.LineCount + kCheckProgressInterval - 1) / kCheckProgressInterval),
+        verdicts_(blocks_),
+        examined_(blocks_, false) {}
+
+  void Run() {
+    std::thread helper;
+    if (blocks_ >= kParallelMinBlocks) {
+      try {
+        helper = std::thread([this] {
+          try {
+            ExamineBlocks(false);
+          } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            helper_failure_ = std::current_exception();
+            examined_changed_.notify_all();
+          }
+        });
+      } catch (const std::system_error&) {
+        // No second thread to be had: this thread examines every block.
+      }
+    }
+    try {
+      ExamineBlocks(true);
+    } catch (...) {
+      Stop();
+      if (helper.joinable()) helper.join();
+      throw;
+    }
+    Stop();
+    if (helper.joinable()) helper.join();
+  }
+
+ private:
+  static constexpr int32_t kParallelMinBlocks = 4;
+
+  // Takes the next block to examine, then carries out what is ready; the calling thread goes on
+  // until every block is carried out or the check stopped.
+  void ExamineBlocks(bool calling_thread) {
+    Bytes edited;
+    for (;;) {
+      int32_t block = next_block_.fetch_add(1);
+      if (block < blocks_ && !stopped_) {
+        int32_t end = std::min(run_.LineCount, (block + 1) * kCheckProgressInterval);
+        for (int32_t i = block * kCheckProgressInterval; i < end; ++i) {
+          Examine(run_.DicLines.Get(i), i, verdicts_[block]);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        examined_[block] = true;
+        examined_changed_.notify_all();
+      } else if (!calling_thread) {
+        return;
+      }
+      if (calling_thread && CarryOutReadyBlocks(block >= blocks_, edited)) return;
+    }
+  }
+
+  // Carries out the examined blocks that are next in line; with `wait`, waits for them. Returns
+  // true when the check is over.
+  bool CarryOutReadyBlocks(bool wait, Bytes& edited) {
+    while (applied_ < blocks_) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!examined_[applied_]) {
+          if (!wait) return false;
+          examined_changed_.wait(lock, [this] { return examined_[applied_] || helper_failure_; });
+        }
+        if (helper_failure_) std::rethrow_exception(helper_failure_);
+      }
+      run_.ShowLineProgress(applied_ * kCheckProgressInterval);
+      for (const Verdict& verdict : verdicts_[applied_]) {
+        Apply(run_, verdict, edited);
+        if (run_.ErrorCount == Converter::kMaxErrors) return true;
+      }
+      std::vector<Verdict>().swap(verdicts_[applied_]);
+      ++applied_;
+    }
+    return true;
+  }
+
+  void Stop() {
+    stopped_ = true;
+    next_block_ = blocks_;
+  }
+
+  Converter& run_;
+  const int32_t blocks_;
+  std::vector<std::vector<Verdict>> verdicts_;
+  std::vector<bool> examined_;  // guarded by mutex_
+  std::exception_ptr helper_failure_;  // guarded by mutex_
+  std::mutex mutex_;
+  std::condition_variable examined_changed_;
+  std::atomic<int32_t> next_block_{0};
+  std::atomic<bool> stopped_{false};
+  int32_t applied_ = 0;  // blocks carried out, on the calling thread
+};
 
 }  // namespace
 
@@ -49,33 +186,7 @@ bool IsAlphaNumericByte(uint8_t b) {
 }
 
 void CheckEntries(Converter& run) {
-  Bytes edited;
-  for (int32_t i = 0; i < run.LineCount; ++i) {
-    if (i % kCheckProgressInterval == 0) run.ShowLineProgress(i);
-    std::string_view line = run.DicLines.Get(i);
-    int32_t s = FindPos(line, kSeparator);
-    // FindPos finds "■" at 1 exactly when the line begins with it: position 1 is never a trail.
-    if (line.substr(0, 2) != kEntryMark || s == 0) {
-      Reject(run, i, line);
-    } else {
-      HeadwordEdits edits = ExamineHeadword(line.substr(0, s));
-      bool changed = edits.colon > 0 || edits.equals > 0 || edits.tilde > 0;
-      if (changed) {
-        edited.assign(line);
-        if (edits.colon > 0) SetByteAt(edited, edits.colon, kProtectedColon);
-        if (edits.equals > 0) SetByteAt(edited, edits.equals, kProtectedEquals);
-        if (edits.tilde > 0) InsertPart(edited, " ", edits.tilde);
-        line = edited;
-      }
-      // A rejected entry is logged with its protection bytes in place.
-      if (edits.rejected) {
-        Reject(run, i, line);
-      } else if (changed) {
-        run.DicLines.Put(i, edited);
-      }
-    }
-    if (run.ErrorCount == Converter::kMaxErrors) break;
-  }
+  BlockChecker(run).Run();
   run.EndPhase();
 }
 

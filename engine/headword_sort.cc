@@ -11,6 +11,7 @@
 #include "engine/line_sweep.h"
 #include "engine/parallel_quicksort.h"
 #include "engine/quicksort.h"
+#include "engine/split_work.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -30,40 +31,35 @@ constexpr uint32_t kPrefixBytes = 8;
 struct KeyCache {
   uint32_t skip = 0;
 
-  static uint32_t SharedLeadingBytes(const Slot* slots, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      std::string_view key(slots[i].data, slots[i].sort_key_size);
-      if (!key.empty() && key.substr(0, kEntryMark.size()) != kEntryMark) return 0;
-    }
-    return static_cast<uint32_t>(kEntryMark.size());
-  }
-
   void Fill(Slot* slots, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      slots[i].sort_key_size =
-          static_cast<uint32_t>(HeadwordKey(std::string_view(slots[i].data, slots[i].size)).size());
-    }
-    skip = SharedLeadingBytes(slots, count);
-    for (int32_t i = 0; i < count; ++i) {
-      Slot& slot = slots[i];
-      uint64_t prefix = 0;
-      for (uint32_t k = skip; k < skip + kPrefixBytes; ++k) {
-        uint8_t b = k < slot.sort_key_size ? FoldByte(static_cast<uint8_t>(slot.data[k])) : 0;
-        prefix = (prefix << 8) | b;
+    std::atomic<bool> all_entries{true};
+    SplitWork(count, [&](int32_t begin, int32_t end) {
+      bool entries = true;
+      for (int32_t i = begin; i < end; ++i) {
+        std::string_view key = HeadwordKey(std::string_view(slots[i].data, slots[i].size));
+        slots[i].sort_key_size = static_cast<uint32_t>(key.size());
+        entries = entries && (key.empty() || key.substr(0, kEntryMark.size()) == kEntryMark);
       }
-      slot.sort_key_prefix = prefix;
-    }
+      if (!entries) all_entries = false;
+    });
+    skip = all_entries ? static_cast<uint32_t>(kEntryMark.size()) : 0;
+    SplitWork(count, [&](int32_t begin, int32_t end) {
+      for (int32_t i = begin; i < end; ++i) {
+        Slot& slot = slots[i];
+        uint64_t prefix = 0;
+        for (uint32_t k = skip; k < skip + kPrefixBytes; ++k) {
+          uint8_t b = k < slot.sort_key_size ? FoldByte(static_cast<uint8_t>(slot.data[k])) : 0;
+          prefix = (prefix << 8) | b;
+        }
+        slot.sort_key_prefix = prefix;
+      }
+    });
   }
 
-  // Compares line i with the pivot line p. The partition scans lines in order from both ends, so
-  // the bytes of the lines a few steps ahead either way are fetched early: a comparison the cached
-  // prefix cannot decide then finds them in the cache.
-  int CompareAt(const Slot* slots, int32_t count, int32_t i, int32_t p) const {
-    constexpr int32_t kAhead = 8;
-    if (i + kAhead < count) __builtin_prefetch(slots[i + kAhead].data + skip + kPrefixBytes);
-    if (i >= kAhead) __builtin_prefetch(slots[i - kAhead].data + skip + kPrefixBytes);
-    return Compare(slots[i], slots[p]);
-  }
+  // The partition scans lines in order from both ends, so the bytes of the lines a few steps
+  // ahead are fetched early: a comparison the cached prefix cannot decide then finds them in the
+  // cache.
+  void LookAhead(const Slot& slot) const { __builtin_prefetch(slot.data + skip + kPrefixBytes); }
 
   // The sign of CompareFolded on the two keys.
   int Compare(const Slot& a, const Slot& b) const {
@@ -94,6 +90,7 @@ void SortLines(Converter& run) {
   keys.Fill(slots, count);
   SortRange all{0, count - 1};
   auto exchange = [slots](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); };
+  auto look_ahead = [&](int32_t k) { keys.LookAhead(slots[k]); };
 
   // Every comparison is counted on the calling thread, which alone drives the progress: the
   // helper's comparisons arrive in batches through `helper_counted` and are added as they come.
@@ -106,10 +103,10 @@ void SortLines(Converter& run) {
       main_since_drain = 0;
       drain();
     }
-    return keys.CompareAt(slots, count, i, p);
+    return keys.Compare(slots[i], slots[p]);
   };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
-    QuickSort(all, main_compare, exchange);
+    QuickSort(all, main_compare, exchange, [](SortRange) { return false; }, look_ahead);
     return;
   }
   int32_t helper_uncounted = 0;
@@ -118,9 +115,9 @@ void SortLines(Converter& run) {
       helper_counted.fetch_add(helper_uncounted);
       helper_uncounted = 0;
     }
-    return keys.CompareAt(slots, count, i, p);
+    return keys.Compare(slots[i], slots[p]);
   };
-  ParallelQuickSort(all, main_compare, helper_compare, exchange, drain,
+  ParallelQuickSort(all, main_compare, helper_compare, exchange, look_ahead, drain,
                     [&] { helper_counted.fetch_add(helper_uncounted); }, kMinSharedPart);
 }
 

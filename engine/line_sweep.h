@@ -3,10 +3,18 @@
 // SweepLines visits the lines in index order and reports progress before every 16384th line, the
 // cadence of every pass after the sort. ApplyLineRule runs a line rule over the same sweep; a rule
 // looks at a line and, only when it found what it removes, leaves the new line in scratch and
-// returns true, so lines without its marker are neither copied nor written back.
+// returns true, so lines without its marker are neither copied nor written back. RunLinePass is a
+// whole removal pass: its status text, the rule over every line, and the full bar with its pause.
+//
+// Since every line's result depends on that line alone, ApplyLineRule shares the lines of a large
+// dictionary out between the calling thread and a helper thread, block by block. The calling
+// thread still reports the progress of every block, in order, as the blocks are taken up, so the
+// window sees the same calls as from a single sweep. A rule is therefore called from two threads
+// at once and must keep no state of its own.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/bytes.h"
@@ -24,13 +32,14 @@ void SweepLines(Converter& run, Visit&& visit) {
   }
 }
 
-// rule: bool(std::string_view line, Bytes& scratch)
-template <class Rule>
-void ApplyLineRule(Converter& run, Rule&& rule) {
-  Bytes scratch;
-  SweepLines(run, [&](int32_t i) {
-    if (rule(run.DicLines.Get(i), scratch)) run.DicLines.Put(i, scratch);
-  });
+using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
+
+void ApplyLineRule(Converter& run, const LineRule& rule);
+
+inline void RunLinePass(Converter& run, std::string_view status_text, const LineRule& rule) {
+  run.ShowPhase(status_text);
+  ApplyLineRule(run, rule);
+  run.EndPhase();
 }
 
 }  // namespace velmora

@@ -21,10 +21,11 @@
 
 namespace velmora {
 
-template <class MainCompare, class HelperCompare, class Exchange, class Wait, class HelperDone>
+template <class MainCompare, class HelperCompare, class Exchange, class LookAhead, class Wait,
+          class HelperDone>
 void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare& helper_compare,
-                       Exchange& exchange, Wait&& wait, HelperDone&& helper_done,
-                       int32_t min_shared_size) {
+                       Exchange& exchange, LookAhead& look_ahead, Wait&& wait,
+                       HelperDone&& helper_done, int32_t min_shared_size) {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<SortRange> shared{range};
@@ -60,7 +61,7 @@ void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare
         shared.pop_back();
         ++working;
       }
-      QuickSort(part, compare, exchange, give_away);
+      QuickSort(part, compare, exchange, give_away, look_ahead);
       std::lock_guard<std::mutex> lock(mutex);
       --working;
       changed.notify_all();

@@ -1,0 +1,44 @@
+// LineList: loading and splitting a dictionary file, and the plain sort path, SortBy with
+// CompareHeadwords, which finds both keys anew in every comparison (the run's own sort caches
+// them; see conversion_phases_benchmark.cc).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "bench/micro/bench_data.h"
+#include "engine/headword_sort.h"
+#include "engine/line_list.h"
+
+namespace velmora::bench {
+namespace {
+
+void BM_LoadFile(benchmark::State& state) {
+  const std::string& path = DictionaryFile(state.range(0));
+  for (auto _ : state) {
+    LineList lines;
+    lines.LoadFile(path);
+    benchmark::DoNotOptimize(lines.Count());
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadFile)->ArgName("lines")->Arg(250'000)->Unit(benchmark::kMillisecond);
+
+void BM_SortByCompareHeadwords(benchmark::State& state) {
+  auto order = state.range(0) == 1 ? LineOrder::kShuffled : LineOrder::kNatural;
+  const std::string& path = DictionaryFile(100'000, order);
+  LineList lines;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lines.LoadFile(path);
+    state.ResumeTiming();
+    lines.SortBy(CompareHeadwords);
+  }
+  state.SetItemsProcessed(state.iterations() * lines.Count());
+}
+BENCHMARK(BM_SortByCompareHeadwords)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora::bench

@@ -1,0 +1,78 @@
+#include "engine/line_sweep.h"
+
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kBlockLines = kLineProgressMask + 1;
+// Below this many lines a second thread costs more than it saves.
+constexpr int32_t kParallelMinLines = 4 * kBlockLines;
+
+// A line the helper thread rewrote longer than it was: the line list's storage for it is
+// allocated on the calling thread afterwards.
+using GrownLines = std::vector<std::pair<int32_t, Bytes>>;
+
+void ApplyToBlock(Converter& run, const LineRule& rule, int32_t block, Bytes& scratch,
+                  GrownLines* grown) {
+  int32_t end = std::min(run.LineCount, (block + 1) * kBlockLines);
+  for (int32_t i = block * kBlockLines; i < end; ++i) {
+    std::string_view line = run.DicLines.Get(i);
+    if (!rule(line, scratch)) continue;
+    if (grown != nullptr && scratch.size() > line.size()) {
+      grown->emplace_back(i, scratch);
+    } else {
+      run.DicLines.Put(i, scratch);
+    }
+  }
+}
+
+}  // namespace
+
+void ApplyLineRule(Converter& run, const LineRule& rule) {
+  int32_t blocks = (run.LineCount + kBlockLines - 1) / kBlockLines;
+  std::atomic<int32_t> next_block{0};
+  GrownLines grown;
+  std::exception_ptr helper_failure;
+  std::thread helper;
+  if (run.LineCount >= kParallelMinLines) {
+    try {
+      helper = std::thread([&] {
+        try {
+          Bytes scratch;
+          for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
+            ApplyToBlock(run, rule, b, scratch, &grown);
+          }
+        } catch (...) {
+          helper_failure = std::current_exception();
+          next_block = blocks;
+        }
+      });
+    } catch (const std::system_error&) {
+      // No second thread to be had: this thread takes every block.
+    }
+  }
+  int32_t announced = 0;
+  Bytes scratch;
+  try {
+    for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
+      while (announced <= b) run.ShowLineProgress(announced++ * kBlockLines);
+      ApplyToBlock(run, rule, b, scratch, nullptr);
+    }
+  } catch (...) {
+    next_block = blocks;
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (helper_failure) std::rethrow_exception(helper_failure);
+  while (announced < blocks) run.ShowLineProgress(announced++ * kBlockLines);
+  for (auto& [i, line] : grown) run.DicLines.Put(i, line);
+}
+
+}  // namespace velmora

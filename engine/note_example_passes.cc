@@ -1,0 +1,86 @@
+#include "engine/note_example_passes.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+
+#include "engine/line_sweep.h"
+#include "engine/texts.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kNote = "\x81\x9F";     // ◆
+constexpr std::string_view kNoteEnd = "\x81\xA1";  // ■
+constexpr std::string_view kSlashSeparator = " / ";
+constexpr std::string_view kBulletSeparator = "\x81\xA1\x81\x45";  // ■・
+constexpr std::string_view kHeadwordSeparator = " : ";
+
+// A separator that this many lines hold or fewer could be chance; one line more settles it.
+constexpr int32_t kSeparatorLinesByChance = 10;
+
+}  // namespace
+
+bool RemoveNotesRule(std::string_view line, Bytes& out) {
+  int32_t p = FindPos(line, kNote);
+  if (p == 0) return false;
+  out.assign(line);
+  do {
+    // Deleting one byte at a time until the two bytes at p are "■" is a raw search behind the "◆".
+    size_t start = static_cast<size_t>(p - 1);
+    size_t end = std::string_view(out).find(kNoteEnd, start + kNote.size());
+    out.erase(start, end == std::string_view::npos ? Bytes::npos : end - start);
+    p = FindPos(out, kNote);
+  } while (p > 0);
+  return true;
+}
+
+bool RemoveExamplesRule(std::string_view line, std::string_view separator, Bytes& out) {
+  assert(!separator.empty());
+  int32_t f = FindPos(line, separator);
+  if (f == 0) return false;
+  out.assign(line.substr(0, static_cast<size_t>(f - 1)));
+  return true;
+}
+
+bool LacksTranslation(std::string_view line) {
+  return FindPos(line, kHeadwordSeparator) + 2 == static_cast<int32_t>(line.size());
+}
+
+std::string_view DetectExampleSeparator(const Converter& run) {
+  int32_t slash_lines = 0;
+  int32_t bullet_lines = 0;
+  for (int32_t i = 0; i < run.LineCount; ++i) {
+    std::string_view line = run.DicLines.Get(i);
+    if (FindPos(line, kSlashSeparator) > 0) {
+      if (++slash_lines > kSeparatorLinesByChance) return kSlashSeparator;
+    } else if (FindPos(line, kBulletSeparator) > 0) {
+      if (++bullet_lines > kSeparatorLinesByChance) return kBulletSeparator;
+    }
+  }
+  return {};
+}
+
+void RemoveNotes(Converter& run) { RunLinePass(run, texts::kPhaseNotes, RemoveNotesRule); }
+
+void RemoveExamples(Converter& run) {
+  std::string_view separator = run.ExampleSeparator;
+  RunLinePass(run, texts::kPhaseExamples, [separator](std::string_view line, Bytes& out) {
+    return RemoveExamplesRule(line, separator, out);
+  });
+}
+
+void RemoveEmptyEntries(Converter& run) {
+  run.ShowPhase(texts::kPhaseEmptyEntries);
+  // The rule runs on two threads at once, so it counts into an atomic of its own.
+  std::atomic<int32_t> emptied{0};
+  ApplyLineRule(run, [&emptied](std::string_view line, Bytes& out) {
+    if (!LacksTranslation(line)) return false;
+    out.clear();
+    emptied.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  });
+  run.EmptyCount += emptied.load();
+}
+
+}  // namespace velmora

@@ -1,0 +1,142 @@
+#include "engine/removal_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/texts.h"
+#include "tests/support/files.h"
+#include "tests/support/recording_host.h"
+
+namespace velmora {
+namespace {
+
+using testing::Cp932;
+
+std::string Option(RemovalOption option) { return "option " + std::to_string(static_cast<int>(option)); }
+std::string Status(std::string_view text) { return "status " + std::string(text); }
+const std::string kPause = "pause 100";
+
+// The UTF-8 lines in code page 932, each followed by CR LF.
+std::string Cp932Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += Cp932(line) + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> EntriesWithExample(const char* example, int count) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= count; ++k) lines.push_back("■b" + std::to_string(10 + k) + " : b" + example);
+  return lines;
+}
+
+class RemovalPassesRun : public ::testing::Test {
+ protected:
+  // Converts the lines with the options checked and returns the output file.
+  std::string Convert(const std::vector<std::string>& lines, std::initializer_list<RemovalOption> checked) {
+    testing::WriteFile(dir_.File("dic.txt"), Cp932Lines(lines));
+    host_.source = dir_.File("dic.txt");
+    host_.result = dir_.File("out.txt");
+    for (RemovalOption option : checked) host_.options[static_cast<size_t>(option)] = true;
+    run_.Execute(host_);
+    return testing::ReadFile(dir_.File("out.txt"));
+  }
+
+  // The options read, status texts and pauses from the first option up to the output phase.
+  std::vector<std::string> PassCalls() const {
+    std::vector<std::string> calls;
+    for (const std::string& call : host_.calls) {
+      if (calls.empty() && !call.starts_with("option ")) continue;
+      if (call.starts_with("option ") || call.starts_with("status ") || call.starts_with("pause ")) {
+        calls.push_back(call);
+      }
+      if (call == Status(texts::kPhaseWriting)) break;
+    }
+    return calls;
+  }
+
+  testing::TempDir dir_;
+  testing::RecordingHost host_;
+  Converter run_;
+};
+
+TEST_F(RemovalPassesRun, ReadsEachOptionRightBeforeItsPassInOrder) {
+  std::vector<std::string> lines = {
+      "■apple : "
+      "リンゴ｛りんご｝、【発音】aepl、【＠】アップル【分節】ap・ple、【変化】apples、【レベル】1、◆注■・An "
+      "apple a day."};
+  std::vector<std::string> examples = EntriesWithExample("■・ex", 11);
+  lines.insert(lines.end(), examples.begin(), examples.end());
+  lines.push_back("■c : 【大学入試】");
+
+  std::string output = Convert(
+      lines, {RemovalOption::kReadings, RemovalOption::kPronunciation, RemovalOption::kKanaPronunciation,
+              RemovalOption::kSyllabification, RemovalOption::kInflections, RemovalOption::kLevelMarks,
+              RemovalOption::kNotes, RemovalOption::kExamples});
+
+  std::vector<std::string> expected_lines = {"■apple : リンゴ、"};
+  std::vector<std::string> trimmed = EntriesWithExample("", 11);
+  expected_lines.insert(expected_lines.end(), trimmed.begin(), trimmed.end());
+  EXPECT_EQ(output, Cp932Lines(expected_lines));
+  // clang-format off
+  EXPECT_EQ(PassCalls(), (std::vector<std::string>{
+      Option(RemovalOption::kReadings), Status(texts::kPhaseReadings), kPause,
+      Option(RemovalOption::kPronunciation), Status(texts::kPhasePronunciation), kPause,
+      Option(RemovalOption::kKanaPronunciation), Status(texts::kPhaseKanaPronunciation), kPause,
+      Option(RemovalOption::kSyllabification), Status(texts::kPhaseSyllabification), kPause,
+      Option(RemovalOption::kInflections), Status(texts::kPhaseInflections), kPause,
+      Option(RemovalOption::kLevelMarks), Status(texts::kPhaseLevelMarks), kPause,
+      Option(RemovalOption::kNotes), Status(texts::kPhaseNotes), kPause,
+      Option(RemovalOption::kExamples), Status(texts::kPhaseExamples), kPause,
+      Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting),
+  }));
+  // clang-format on
+
+  // "■c : " lost its whole translation to the level pass: emptied, counted and reported.
+  EXPECT_EQ(run_.EmptyCount, 1);
+  std::string empty_line = "1" + std::string(texts::kSummaryEmpty);
+  std::string items_line = std::string(texts::kSummaryItems) + "12";
+  std::string time_line = std::string(texts::kSummaryTime) + "0" + std::string(texts::kSummarySeconds);
+  EXPECT_EQ(testing::ReadFile(dir_.File("out.LOG")),
+            empty_line + "\r\n" + items_line + "\r\n" + time_line + "\r\n");
+  EXPECT_EQ(
+      host_.CallsStartingWith("message "),
+      std::vector<std::string>{"message " + std::string(texts::kMessageDone) + "\n" + empty_line + "\n" +
+                               items_line + "\n" + time_line + "\n|" + std::string(texts::kCaptionDone)});
+}
+
+TEST_F(RemovalPassesRun, UncheckedOptionsAndExamplesWithoutSeparatorLeaveNoTrace) {
+  std::vector<std::string> lines = {
+      "■apple : リンゴ｛りんご｝、【発音】aepl、【＠】アップル、【分節】ap・ple、【変化】apples、◆注■・An "
+      "apple a day."};
+  // Ten lines could hold " / " by chance: no separator, so the example option changes nothing.
+  std::vector<std::string> examples = EntriesWithExample(" / ex", 10);
+  lines.insert(lines.end(), examples.begin(), examples.end());
+
+  std::string output = Convert(lines, {RemovalOption::kPronunciation, RemovalOption::kSyllabification,
+                                       RemovalOption::kLevelMarks, RemovalOption::kExamples});
+
+  std::vector<std::string> expected_lines = {
+      "■apple : リンゴ｛りんご｝、【＠】アップル、【変化】apples、◆注■・An apple a day."};
+  expected_lines.insert(expected_lines.end(), examples.begin(), examples.end());
+  EXPECT_EQ(output, Cp932Lines(expected_lines));
+  // clang-format off
+  EXPECT_EQ(PassCalls(), (std::vector<std::string>{
+      Option(RemovalOption::kReadings),
+      Option(RemovalOption::kPronunciation), Status(texts::kPhasePronunciation), kPause,
+      Option(RemovalOption::kKanaPronunciation),
+      Option(RemovalOption::kSyllabification), Status(texts::kPhaseSyllabification), kPause,
+      Option(RemovalOption::kInflections),
+      Option(RemovalOption::kLevelMarks), Status(texts::kPhaseLevelMarks), kPause,
+      Option(RemovalOption::kNotes),
+      Option(RemovalOption::kExamples),
+      Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting),
+  }));
+  // clang-format on
+  EXPECT_EQ(run_.EmptyCount, 0);
+  EXPECT_EQ(testing::ReadFile(dir_.File("out.LOG")).find(texts::kSummaryEmpty), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#include "engine/split_work.h"
+
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kSplitMinCount = 1 << 16;
+
+}  // namespace
+
+void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end)>& work) {
+  int32_t middle = count / 2;
+  std::thread helper;
+  std::exception_ptr helper_failure;
+  if (count >= kSplitMinCount) {
+    try {
+      helper = std::thread([&] {
+        try {
+          work(middle, count);
+        } catch (...) {
+          helper_failure = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No second thread to be had: the calling thread does it all.
+    }
+  }
+  try {
+    work(0, helper.joinable() ? middle : count);
+  } catch (...) {
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (helper_failure) std::rethrow_exception(helper_failure);
+}
+
+}  // namespace velmora

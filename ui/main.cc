@@ -1,0 +1,47 @@
+// velmora: the program a user starts. One copy at a time shows the window until it is closed.
+//
+// Exit status: 0 once the window has been closed (also after an error at start-up was shown), 255
+// (-1) at once, with nothing shown, when another copy of the program is running.
+#include <QApplication>
+#include <QIcon>
+#include <exception>
+
+#include "ui/Unit1.h"
+#include "ui/error_text.h"
+#include "ui/qt_dialogs.h"
+#include "ui/single_instance.h"
+
+namespace {
+
+constexpr int kExitOtherCopyRuns = -1;
+
+QIcon ApplicationIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/velmora-16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/icons/velmora-32.png"), QSize(32, 32));
+  return icon;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  velmora::ui::SingleInstanceLock lock(velmora::ui::SingleInstanceLockPath());
+  if (lock.OtherCopyRuns()) return kExitOtherCopyRuns;
+
+  QApplication application(argc, argv);
+  // The name, not a display name: Qt appends a display name to every window title on X11, and the
+  // window's caption is its own. Desktops show "Velmora" from the window class and velmora.desktop.
+  QApplication::setApplicationName(QString::fromUtf8(velmora::ui::kApplicationTitle));
+  QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+  QApplication::setWindowIcon(ApplicationIcon());
+
+  velmora::ui::QtDialogs dialogs;
+  try {
+    velmora::ui::TVelmoraForm VelmoraForm(dialogs);
+    VelmoraForm.show();
+    QApplication::exec();
+  } catch (...) {
+    dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));
+  }
+  return 0;
+}
