@@ -84,11 +84,17 @@ ReplacingFile::ReplacingFile(FileSystem& fs, std::string target)
   struct stat existing {};
   bool replaces = fs_.Stat(target_.c_str(), &existing) == 0;
   if (replaces && S_ISDIR(existing.st_mode)) Fail(FileError::Kind::kCreate, EISDIR);
-  temporary_ = TemporaryNameFor(target_);
-  fd_ = fs_.Open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
-  // The new file takes the place of the old one, so it keeps the old one's permissions.
-  if (replaces) fs_.Fchmod(fd_, existing.st_mode & 07777);
+  if (replaces && !S_ISREG(existing.st_mode)) {
+    // A pipe or a device (/dev/null) is written into: a rename would put a plain file in its place.
+    fd_ = fs_.Open(target_.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
+  } else {
+    temporary_ = TemporaryNameFor(target_);
+    fd_ = fs_.Open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
+    // The new file takes the place of the old one, so it keeps the old one's permissions.
+    if (replaces) fs_.Fchmod(fd_, existing.st_mode & 07777);
+  }
   buffer_.reset(new char[kWriteBufferSize]);
 }
 
@@ -123,7 +129,9 @@ void ReplacingFile::Commit() {
   int fd = fd_;
   fd_ = -1;
   if (fs_.Close(fd) != 0) Fail(FileError::Kind::kWrite, errno);
-  if (fs_.Rename(temporary_.c_str(), target_.c_str()) != 0) Fail(FileError::Kind::kCreate, errno);
+  if (!temporary_.empty() && fs_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Fail(FileError::Kind::kCreate, errno);
+  }
   committed_ = true;
 }
 

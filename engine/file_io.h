@@ -2,7 +2,8 @@
 //
 // ReadWholeFile reads a file with one pass of large reads into one buffer. ReplacingFile writes a
 // new file beside its target and renames it over the target only on Commit(), so a failure at any
-// point (a full disk, a killed process) leaves whatever file stood at the target as it was.
+// point (a full disk, a killed process) leaves whatever file stood at the target as it was. A target
+// that is a pipe or a device is written into directly, since there is no file to keep.
 //
 //   ReplacingFile out(fs, "/dic/mains.txt");   // throws FileError(kCreate) when it cannot
 //   out.Append(line); out.Append("\r\n");       // buffered: one system call per megabyte
@@ -28,8 +29,9 @@ struct FileContent {
 // included), kTooLarge when it holds more than max_size bytes or memory runs out.
 FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_size);
 
-// A new file for a target path, made under a temporary name in the target's folder. Move-only.
-// The destructor removes the temporary file unless Commit() succeeded; it never throws.
+// A new file for a target path, made under a temporary name in the target's folder (or the
+// target itself when it is a pipe or a device). Move-only. The destructor removes the temporary
+// file unless Commit() succeeded; it never throws.
 class ReplacingFile {
  public:
   ReplacingFile(FileSystem& fs, std::string target);

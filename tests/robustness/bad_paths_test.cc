@@ -1,7 +1,10 @@
 // Paths that cannot be read or written: the run ends with a message that names the file and the
 // reason, writes nothing under any name, and leaves the window or terminal ready for the next run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -139,6 +142,42 @@ TEST(BadPathsTest, OutputOntoTheSourceReplacesItWithTheConvertedCopy) {
   EXPECT_EQ(run.exit_status, 0) << run.err;
   EXPECT_EQ(ReadFile(dir.File("dict.txt")), kConverted);
   EXPECT_TRUE(FileExists(dir.File("dict.LOG")));
+}
+
+// Renaming a finished file over the output path would put a plain file in place of a pipe or of a
+// device such as /dev/null; they are written into instead.
+TEST(BadPathsTest, OutputPathThatIsAPipeOrADeviceIsWrittenIntoNotReplaced) {
+  TempDir dir;
+  WriteFile(dir.File("dict.txt"), kDictionary);
+  ASSERT_EQ(mkfifo(dir.File("pipe.txt").c_str(), 0644), 0);
+  ChildProcess writer(dir, {VELMORA_CLI_PATH, dir.File("dict.txt"), dir.File("pipe.txt")});
+  int pipe = open(dir.File("pipe.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(pipe, 0);
+  // Until the run closes its end; a run that never opens the pipe leaves it silent.
+  std::string received;
+  char buffer[4096];
+  pollfd ready{pipe, POLLIN, 0};
+  while (poll(&ready, 1, 10000) > 0) {
+    ssize_t got = read(pipe, buffer, sizeof buffer);
+    if (got <= 0) break;
+    received.append(buffer, static_cast<size_t>(got));
+  }
+  close(pipe);
+  ChildOutcome run = writer.Wait();
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(received, kConverted);
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("pipe.txt").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  // Only root may make a device node: the null device's numbers, under a name of the test's own.
+  if (mknod(dir.File("null.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node";
+  }
+  run = RunCli(dir, {dir.File("dict.txt"), dir.File("null.txt")});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_EQ(stat(dir.File("null.txt").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 }  // namespace
