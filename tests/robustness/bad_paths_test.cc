@@ -1,5 +1,6 @@
-// Paths that cannot be read or written: the run ends with a message that names the file and the
-// reason, writes nothing under any name, and leaves the window or terminal ready for the next run.
+// Paths a run cannot use, and unusual ones it can. A file that cannot be read or written ends the
+// run with a message that names it and the reason, leaves nothing behind under any name, and
+// returns the window or terminal to idle. The source itself, a pipe or a device serve as output.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
