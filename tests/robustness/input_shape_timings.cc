@@ -3,7 +3,8 @@
 // whole run and its sort phase, in seconds.
 //
 //   input_shape_timings [LINES] [SHAPE...]     LINES defaults to 1000000; shapes: sorted reverse
-//                                              organ-pipe one-headword random (default: all)
+//                                              organ-pipe sorted-twice one-headword random
+//                                              (default: all)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,7 @@ std::vector<int> Keys(const std::string& shape, int n) {
     if (shape == "sorted") keys[i] = i;
     if (shape == "reverse") keys[i] = n - 1 - i;
     if (shape == "organ-pipe") keys[i] = i < n / 2 ? i : n - 1 - i;
+    if (shape == "sorted-twice") keys[i] = i < n / 2 ? i : i - n / 2;  // one sorted file after another
     if (shape == "one-headword") keys[i] = 0;
     if (shape == "random") keys[i] = static_cast<int>(random() % static_cast<unsigned>(n));
   }
@@ -63,7 +65,9 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 int main(int argc, char** argv) {
   int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
   std::vector<std::string> shapes(argv + (argc > 2 ? 2 : argc), argv + argc);
-  if (shapes.empty()) shapes = {"sorted", "reverse", "organ-pipe", "one-headword", "random"};
+  if (shapes.empty()) {
+    shapes = {"sorted", "reverse", "organ-pipe", "sorted-twice", "one-headword", "random"};
+  }
   std::printf("%-14s %10s %10s %10s\n", "shape", "lines", "run s", "sort s");
   for (const std::string& shape : shapes) {
     std::string text;
