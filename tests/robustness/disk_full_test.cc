@@ -82,8 +82,9 @@ class SmallTmpfs {
  public:
   SmallTmpfs(const std::string& folder, const char* size) : folder_(folder) {
     std::filesystem::create_directory(folder_);
+    if (geteuid() != 0) return;
     std::string options = std::string("size=") + size;
-    mounted_ = geteuid() == 0 && mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     if (!mounted_) reason_ = std::strerror(errno);
   }
   ~SmallTmpfs() {
