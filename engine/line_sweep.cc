@@ -14,6 +14,13 @@ constexpr int32_t kBlockLines = kLineProgressMask + 1;
 // Below this many lines a second thread costs more than it saves.
 constexpr int32_t kParallelMinLines = 4 * kBlockLines;
 
+constexpr int32_t kPrefetchAhead = 12;
+
+void PrefetchLine(const LineList::Slot& slot) {
+  __builtin_prefetch(slot.data);
+  if (slot.size > 64) __builtin_prefetch(slot.data + 64);
+}
+
 // A line the helper thread rewrote longer than it was: the line list's storage for it is
 // allocated on the calling thread afterwards.
 using GrownLines = std::vector<std::pair<int32_t, Bytes>>;
@@ -21,7 +28,11 @@ using GrownLines = std::vector<std::pair<int32_t, Bytes>>;
 void ApplyToBlock(Converter& run, const LineRule& rule, int32_t block, Bytes& scratch,
                   GrownLines* grown) {
   int32_t end = std::min(run.LineCount, (block + 1) * kBlockLines);
+  const LineList::Slot* slots = run.DicLines.Slots();
   for (int32_t i = block * kBlockLines; i < end; ++i) {
+    // After the sort, neighbouring lines lie anywhere in memory: fetching the bytes of a line a
+    // few steps ahead overlaps the waits for memory instead of taking them one by one.
+    if (i + kPrefetchAhead < end) PrefetchLine(slots[i + kPrefetchAhead]);
     std::string_view line = run.DicLines.Get(i);
     if (!rule(line, scratch)) continue;
     if (grown != nullptr && scratch.size() > line.size()) {
