@@ -47,9 +47,13 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   if (fs.Fstat(file.get(), &info) != 0) throw FileError(FileError::Kind::kOpen, path, errno);
   if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::kOpen, path, EISDIR);
 
-  // A regular file's size is known; anything else (a pipe) grows the buffer as it reads.
-  size_t capacity = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
-  if (capacity > max_size) throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+  // A regular file's size is known, and one byte more lets the read that meets its end return 0
+  // in the same buffer; anything else (a pipe, a file that grows) grows the buffer as it reads.
+  bool regular = S_ISREG(info.st_mode);
+  if (regular && static_cast<size_t>(info.st_size) > max_size) {
+    throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+  }
+  size_t capacity = regular ? static_cast<size_t>(info.st_size) + 1 : 0;
   FileContent content;
   try {
     for (;;) {

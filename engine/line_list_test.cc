@@ -5,22 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/files.h"
+#include "tests/support/conversion_run.h"
 
 namespace velmora {
 namespace {
 
+using testing::Content;
 using testing::Cp932;
+using testing::Lines;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-using Lines = std::vector<std::string>;
-
-Lines Content(const LineList& list) {
-  Lines lines;
-  for (int32_t i = 0; i < list.Count(); ++i) lines.emplace_back(list.Get(i));
-  return lines;
-}
 
 TEST(LineListLoadTest, SplitsAtCrLfCrAndLfAndStopsAtZero) {
   const struct {
@@ -65,6 +60,41 @@ TEST(LineListLoadTest, KeepsTheOldContentWhenTheFileCannotBeOpened) {
       EXPECT_EQ(e.Template(), Cp932("ファイル %s は開けません"));
     }
     EXPECT_EQ(Content(list), (Lines{"a", "b"}));
+  }
+}
+
+// Keeps where every read put its bytes and how many it got.
+class ReadRecordingFileSystem : public FileSystem {
+ public:
+  struct Read {
+    const char* buffer;
+    ssize_t got;
+  };
+  std::vector<Read> reads;
+
+  ssize_t Read(int fd, void* buffer, size_t size) override {
+    ssize_t got = FileSystem::Read(fd, buffer, size);
+    reads.push_back({static_cast<const char*>(buffer), got});
+    return got;
+  }
+};
+
+TEST(LineListLoadTest, RegularFileEndsWithoutASecondLargerBuffer) {
+  TempDir dir;
+  for (size_t size : {size_t{0}, size_t{1}, size_t{300000}}) {
+    WriteFile(dir.File("in.txt"), std::string(size, 'x'));
+    ReadRecordingFileSystem fs;
+    LineList list;
+    list.LoadFile(dir.File("in.txt"), fs);
+    // The file's size is known, so every read, the one that meets its end included, goes on
+    // in the buffer that the first one began.
+    ASSERT_FALSE(fs.reads.empty());
+    const char* next = fs.reads[0].buffer;
+    for (const auto& read : fs.reads) {
+      EXPECT_EQ(read.buffer, next) << size;
+      next += read.got;
+    }
+    EXPECT_EQ(list.Count(), size > 0 ? 1 : 0);
   }
 }
 
