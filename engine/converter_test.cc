@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/texts.h"
 #include "tests/support/conversion_run.h"
 
 namespace velmora {
@@ -45,6 +46,46 @@ Lines Files(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+TEST(TextsTest, EveryFixedTextIsItsCodePage932Encoding) {
+  const struct {
+    std::string_view bytes;
+    const char* utf8;
+  } cases[] = {
+      {texts::kPhaseLoading, "読み込み中..."},
+      {texts::kPhaseChecking, "データチェック中..."},
+      {texts::kPhaseSorting, "ソート中..."},
+      {texts::kPhaseRestoring, "ソート後処理中..."},
+      {texts::kPhaseReadings, "漢字の読みを削除中..."},
+      {texts::kPhasePronunciation, "【発音】を削除中..."},
+      {texts::kPhaseKanaPronunciation, "【＠】を削除中..."},
+      {texts::kPhaseSyllabification, "【分節】を削除中..."},
+      {texts::kPhaseInflections, "【変化】を削除中..."},
+      {texts::kPhaseLevelMarks, "【レベル】、【大学入試】を削除中..."},
+      {texts::kPhaseNotes, "補足説明を削除中..."},
+      {texts::kPhaseExamples, "用例を削除中..."},
+      {texts::kPhaseEmptyEntries, "訳語が無い項目を削除中..."},
+      {texts::kPhaseWriting, "出力ファイルを保存中..."},
+      {texts::kStatusDone, "完了しました"},
+      {texts::kStatusStopped, "エラー多数により中断しました"},
+      {texts::kMessageDone, "辞書のソートが完了しました"},
+      {texts::kMessageCheckFile, "指定ファイルが間違っていないか確認してください"},
+      {texts::kSummaryErrors, "個のエラーになりそうなデータを削除しました"},
+      {texts::kSummaryEmpty, "個の訳語が無くなったデータを削除しました"},
+      {texts::kSummaryItems, "項目数 "},
+      {texts::kSummaryTime, "処理時間 "},
+      {texts::kSummarySeconds, "秒"},
+      {texts::kCaptionDone, "ソート完了"},
+      {texts::kCaptionStopped, "ソート中断"},
+      {texts::kErrorOpen, "ファイル %s は開けません"},
+      {texts::kErrorCreate, "ファイル %s を作成できません"},
+      {texts::kErrorWrite, "ストリームへの書き込みエラー"},
+      {texts::kErrorLogExtension, "出力ファイル %s の拡張子 .LOG はログファイルと同じ名前になるため使えません"},
+      {texts::kErrorLogIsSource, "ログファイル %s が辞書ファイルを上書きしてしまうため出力ファイル名を変えてください"},
+      {texts::kErrorTooLarge, "ファイル %s は大きすぎて読み込めません"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.bytes, Cp932(c.utf8)) << c.utf8;
 }
 
 TEST(ConverterTest, StepsOfARunInOrder) {

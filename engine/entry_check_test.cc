@@ -121,7 +121,10 @@ TEST(EntryCheckTest, NinetyNineRejectionsGoOnToTheSort) {
   run.Execute(AlternatingBadAndGood(198));  // 99 bad, 99 good
   EXPECT_EQ(run.converter.ErrorCount, 99);
   EXPECT_EQ(run.host.CallsStartingWith("status " + Cp932("ソート中...")).size(), 1u);
-  EXPECT_EQ(run.LogLines().size(), 99u + 4u);  // rejected, empty, errors, items, time
+  Lines log = run.LogLines();
+  ASSERT_EQ(log.size(), 99u + 4u);  // rejected, empty, errors, items, time
+  EXPECT_EQ(log[99], "");
+  EXPECT_EQ(log[100], "99" + Cp932("個のエラーになりそうなデータを削除しました"));
   EXPECT_EQ(run.converter.WrittenCount, 99);
 }
 

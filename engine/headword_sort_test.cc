@@ -150,6 +150,23 @@ TEST(HeadwordSortTest, OrderedInputsEndAsThePlainProcedureLeavesThem) {
   }
 }
 
+TEST(HeadwordSortTest, SortByRunsTheSameProcedure) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    const Lines lines = RandomDictionary(seed, 500, true);
+    LineList list;
+    for (const std::string& line : lines) list.Add(line);
+    int64_t comparisons = 0;
+    list.SortBy([&](const LineList& sorted, int32_t i, int32_t j) {
+      ++comparisons;
+      return CompareHeadwords(sorted, i, j);
+    });
+    int64_t plain_comparisons = 0;
+    Lines plain = ExpectedAfterSort(lines, &plain_comparisons);
+    EXPECT_EQ(testing::Content(list), plain) << seed;  // no protection bytes here to restore
+    EXPECT_EQ(comparisons, plain_comparisons) << seed;
+  }
+}
+
 TEST(HeadwordSortTest, KeysComeOutInOrderAndEveryEntryExactlyOnce) {
   const Lines dictionary = RandomDictionary(42, 20000, false);
   ConversionRun run;

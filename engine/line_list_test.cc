@@ -98,6 +98,32 @@ TEST(LineListLoadTest, RegularFileEndsWithoutASecondLargerBuffer) {
   }
 }
 
+// Reports a regular file of 2 GiB, one byte more than a byte position can reach.
+class HugeFileSystem : public ReadRecordingFileSystem {
+ public:
+  int Fstat(int fd, struct stat* info) override {
+    int result = FileSystem::Fstat(fd, info);
+    info->st_size = static_cast<off_t>(LineList::kMaxFileSize) + 1;
+    return result;
+  }
+};
+
+TEST(LineListLoadTest, RefusesAFileTooLargeBeforeReadingIt) {
+  TempDir dir;
+  WriteFile(dir.File("in.txt"), "a\nb");
+  HugeFileSystem fs;
+  LineList list;
+  list.Add("old");
+  try {
+    list.LoadFile(dir.File("in.txt"), fs);
+    FAIL() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.kind(), FileError::Kind::kTooLarge);
+  }
+  EXPECT_TRUE(fs.reads.empty());
+  EXPECT_EQ(Content(list), Lines{"old"});
+}
+
 TEST(LineListSaveTest, WritesEveryLineWithCrLf) {
   const struct {
     Lines lines;
