@@ -2,10 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -256,11 +255,13 @@ TEST(ConverterTest, OutputNameResolution) {
   // A relative text with a separator is relative to the working folder, not the source's.
   testing::TempDir working;
   std::filesystem::create_directory(working.File("sub"));
-  auto previous = std::filesystem::current_path();
+  struct RestoreWorkingFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    ~RestoreWorkingFolder() { std::filesystem::current_path(previous); }
+  } restore;
   std::filesystem::current_path(working.path());
   run.host.result = "sub/r.txt";
   run.Execute({kMark + "a : x"});
-  std::filesystem::current_path(previous);
   EXPECT_TRUE(FileExists(working.File("sub/r.txt")));
   EXPECT_TRUE(FileExists(working.File("sub/r.LOG")));
 }
