@@ -128,5 +128,52 @@ TEST(EntryCheckTest, NinetyNineRejectionsGoOnToTheSort) {
   EXPECT_EQ(run.converter.WrittenCount, 99);
 }
 
+// Enough lines that they are examined in blocks on two threads; one bad line in every thousand.
+Lines SparseBadLines(int count) {
+  Lines lines;
+  for (int i = 0; i < count; ++i) {
+    lines.push_back(i % 1000 == 500 ? "bad " + std::to_string(i) : kMark + "a:" + std::to_string(i) + " : x");
+  }
+  return lines;
+}
+
+TEST(EntryCheckTest, LargeDictionaryStopsAtTheHundredthRejectionAsOneSweepWould) {
+  const int count = 150000;
+  const Lines dictionary = SparseBadLines(count);  // the 100th bad line is line 99500
+  ConversionRun run;
+  run.Execute(dictionary);
+
+  EXPECT_EQ(run.converter.ErrorCount, 100);
+  Lines lines = run.DicLines();
+  ASSERT_EQ(lines.size(), dictionary.size());
+  for (int i = 0; i < count; ++i) {
+    std::string expected = i > 99500          ? dictionary[i]
+                           : i % 1000 == 500 ? ""
+                                             : kMark + "a\x01" + std::to_string(i) + " : x";
+    ASSERT_EQ(lines[i], expected) << i;
+  }
+  Lines log = run.LogLines();
+  ASSERT_EQ(log.size(), 102u);
+  for (int k = 0; k < 100; ++k) EXPECT_EQ(log[k], "bad " + std::to_string(1000 * k + 500));
+  // Progress only up to the block that holds the 100th rejection, as a single sweep shows it.
+  std::vector<int> expected_progress{0};
+  for (int i = 0; i <= 99500; i += 20000) expected_progress.push_back(int(int64_t{i} * 100 / (count - 1)));
+  expected_progress.push_back(100);
+  EXPECT_EQ(run.ProgressDuring(Cp932("データチェック中...")), expected_progress);
+}
+
+TEST(EntryCheckTest, LargeDictionaryWithNinetyNineRejectionsIsCheckedToTheEnd) {
+  const int count = 99000;  // bad lines 500, 1500, ..., 98500
+  ConversionRun run;
+  Lines checked;
+  run.Capture(Cp932("ソート中..."), &checked);
+  run.Execute(SparseBadLines(count));
+  EXPECT_EQ(run.converter.ErrorCount, 99);
+  ASSERT_EQ(checked.size(), size_t{count});
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(checked[i], i % 1000 == 500 ? "" : kMark + "a\x01" + std::to_string(i) + " : x") << i;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -122,6 +122,11 @@ TEST(HeadwordSortTest, EqualKeysEndAsThePlainProcedureLeavesThem) {
   }
 }
 
+TEST(HeadwordSortTest, LargeDictionarySortedOnTwoThreadsEndsAsThePlainProcedureLeavesIt) {
+  // Large enough for the sort, the check and the passes to share their work between two threads.
+  ExpectSortedLikeThePlainProcedure(RandomDictionary(11, 120000, false), "two threads");
+}
+
 TEST(HeadwordSortTest, OrderedInputsEndAsThePlainProcedureLeavesThem) {
   // Line k gets the value keys[k]; equal values differ only in the case of the headword.
   auto dictionary = [](const std::vector<int>& keys) {
