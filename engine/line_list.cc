@@ -33,12 +33,13 @@ void LineList::Put(int32_t i, std::string_view s) {
     slot.data = storage;
   }
   slot.size = static_cast<uint32_t>(s.size());
+  slot.cached = kStale;
 }
 
 void LineList::Add(std::string_view s) {
   char* storage = Allocate(s.size());
   if (!s.empty()) std::memcpy(storage, s.data(), s.size());
-  slots_.push_back(Slot{storage, static_cast<uint32_t>(s.size()), 0, 0});
+  slots_.push_back(Slot{storage, static_cast<uint32_t>(s.size()), kStale, 0});
 }
 
 void LineList::Clear() {
@@ -79,7 +80,7 @@ void LineList::LoadFile(const std::string& path, FileSystem& fs) {
   }
   for (char* p = begin; *p != '\0';) {
     size_t length = LineLength(p);
-    slots.push_back(Slot{p, static_cast<uint32_t>(length), 0, 0});
+    slots.push_back(Slot{p, static_cast<uint32_t>(length), kStale, 0});
     p = const_cast<char*>(SkipLineEnd(p + length));
   }
 
