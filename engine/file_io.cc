@@ -62,7 +62,7 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
         if (content.bytes && content.size >= max_size) {
           throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
         }
-        std::unique_ptr<char[]> bigger(new char[grown + 1]);
+        LargeBuffer bigger(grown + 1);
         if (content.size > 0) std::memcpy(bigger.get(), content.bytes.get(), content.size);
         content.bytes = std::move(bigger);
         capacity = grown;

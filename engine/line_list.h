@@ -21,6 +21,7 @@
 
 #include "engine/errors.h"
 #include "engine/file_system.h"
+#include "engine/large_buffer.h"
 #include "engine/quicksort.h"
 
 namespace velmora {
@@ -85,7 +86,7 @@ class LineList {
   char* Allocate(size_t size);
 
   std::vector<Slot> slots_;
-  std::unique_ptr<char[]> file_bytes_;
+  LargeBuffer file_bytes_;
   std::vector<std::unique_ptr<char[]>> chunks_;  // storage of lines that outgrew their place
   char* chunk_next_ = nullptr;
   size_t chunk_free_ = 0;

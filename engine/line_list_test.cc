@@ -45,6 +45,48 @@ TEST(LineListLoadTest, SplitsAtCrLfCrAndLfAndStopsAtZero) {
   }
 }
 
+// The lines a single scan from the front finds, written out as the loading rule reads.
+Lines ReferenceSplit(const std::string& bytes) {
+  Lines lines;
+  size_t p = 0;
+  while (p < bytes.size() && bytes[p] != '\0') {
+    size_t end = bytes.find_first_of(std::string("\r\n\0", 3), p);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(p, end - p));
+    p = end;
+    if (p < bytes.size() && bytes[p] == '\r') ++p;
+    if (p < bytes.size() && bytes[p] == '\n') ++p;
+  }
+  return lines;
+}
+
+// Large files are cut in two pieces scanned at once; wherever the middle falls, in a CR LF, an
+// LF CR or a run of empty lines, and wherever a 0x00 stands, the lines are those of one scan.
+TEST(LineListLoadTest, LargeFileSplitsAsASingleScanWould) {
+  TempDir dir;
+  const std::vector<std::string> ends = {"\r\n", "\r", "\n", "\n\r", "\r\n\r\n", "\r\r"};
+  std::string base;
+  for (int i = 0; base.size() < (size_t{3} << 20); ++i) {
+    base += std::string(i % 97, 'a' + i % 26) + ends[i % ends.size()];
+  }
+  std::vector<std::string> files;
+  // Dropping the front moves the middle over a dozen lines with every kind of end.
+  for (size_t shift = 0; shift < 16 * 37; shift += 37) files.push_back(base.substr(shift));
+  std::string zero_early = base;
+  zero_early[base.size() / 3] = '\0';
+  std::string zero_late = base;
+  zero_late[base.size() * 3 / 4] = '\0';
+  std::string zero_in_middle = base;
+  zero_in_middle[base.size() / 2] = '\0';
+  files.insert(files.end(), {zero_early, zero_late, zero_in_middle});
+  for (size_t k = 0; k < files.size(); ++k) {
+    WriteFile(dir.File("in.txt"), files[k]);
+    LineList list;
+    list.LoadFile(dir.File("in.txt"));
+    ASSERT_EQ(Content(list), ReferenceSplit(files[k])) << "file " << k;
+  }
+}
+
 TEST(LineListLoadTest, KeepsTheOldContentWhenTheFileCannotBeOpened) {
   TempDir dir;
   LineList list;
