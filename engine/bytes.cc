@@ -1,5 +1,6 @@
 #include "engine/bytes.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -24,57 +25,76 @@ ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads) {
 
 namespace {
 
-// Whether pattern (m >= 2 bytes) stands at text[at].
+// Whether pattern (m >= 2 bytes) stands at text[at]. Patterns are a few bytes long: a plain loop
+// beats a call to memcmp.
 inline bool MatchesAt(const char* text, size_t at, std::string_view pattern) {
-  return text[at + 1] == pattern[1] &&
-         std::memcmp(text + at + 2, pattern.data() + 2, pattern.size() - 2) == 0;
+  for (size_t k = 1; k < pattern.size(); ++k) {
+    if (text[at + k] != pattern[k]) return false;
+  }
+  return true;
+}
+
+// A pattern ends at its first 0x00 byte.
+inline std::string_view UpToNul(std::string_view s) {
+  for (size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == '\0') return s.substr(0, k);
+  }
+  return s;
 }
 
 }  // namespace
 
 int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteSet& leads) {
-  pattern = pattern.substr(0, pattern.find('\0'));
+  pattern = UpToNul(pattern);
   if (text.empty() || pattern.empty()) return 0;
   const char* t = text.data();
   size_t n = text.size();  // shrinks to the first 0x00 byte once one is seen
   const size_t m = pattern.size();
-  size_t at = 0;
   // Whether the candidate at `at` counts; only its first byte's kind decides.
   auto counts = [&](size_t candidate) {
     return ByteKindAt(text, static_cast<int32_t>(candidate) + 1, leads) != ByteKind::kTrail;
   };
 #if defined(__SSE2__)
-  {
-    // Sixteen positions at a time: a candidate has the pattern's first two bytes (its only byte,
-    // for a pattern of one); a 0x00 ends the text for the search.
-    const __m128i first = _mm_set1_epi8(pattern[0]);
-    const __m128i second = _mm_set1_epi8(m >= 2 ? pattern[1] : 0);
-    const __m128i zero = _mm_setzero_si128();
-    for (; at + 17 <= n; at += 16) {
-      __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
-      __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at + 1));
-      unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero));
-      if (zeros != 0) n = at + __builtin_ctz(zeros);
-      __m128i hits = _mm_cmpeq_epi8(here, first);
-      if (m >= 2) hits = _mm_and_si128(hits, _mm_cmpeq_epi8(next, second));
-      for (unsigned candidates = _mm_movemask_epi8(hits); candidates != 0;
-           candidates &= candidates - 1) {
-        size_t candidate = at + __builtin_ctz(candidates);
-        if (candidate + m > n) return 0;
-        if ((m == 1 || MatchesAt(t, candidate, pattern)) && counts(candidate)) {
-          return static_cast<int32_t>(candidate) + 1;
-        }
-      }
-      if (zeros != 0) return 0;
+  // Sixteen positions at a time: a candidate has the pattern's first two bytes (its only byte, for
+  // a pattern of one); a 0x00 ends the text for the search. The last positions are scanned from a
+  // copy padded with 0x00, so short lines take the same path as long ones.
+  const __m128i first = _mm_set1_epi8(pattern[0]);
+  const __m128i second = _mm_set1_epi8(m >= 2 ? pattern[1] : 0);
+  const __m128i zero = _mm_setzero_si128();
+  alignas(16) char tail[48];
+  for (size_t at = 0; at + m <= n; at += 16) {
+    const char* block = t + at;
+    if (at + 17 > text.size()) {
+      size_t rest = text.size() - at;
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, t + at, rest);
+      block = tail;
     }
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+    unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero));
+    if (zeros != 0) n = std::min(n, at + __builtin_ctz(zeros));
+    __m128i hits = _mm_cmpeq_epi8(here, first);
+    if (m >= 2) hits = _mm_and_si128(hits, _mm_cmpeq_epi8(next, second));
+    for (unsigned candidates = _mm_movemask_epi8(hits); candidates != 0;
+         candidates &= candidates - 1) {
+      size_t candidate = at + __builtin_ctz(candidates);
+      if (candidate + m > n) return 0;
+      if ((m <= 2 || MatchesAt(t, candidate, pattern)) && counts(candidate)) {
+        return static_cast<int32_t>(candidate) + 1;
+      }
+    }
+    if (zeros != 0) return 0;
   }
-#endif
-  for (; at + m <= n; ++at) {
+  return 0;
+#else
+  for (size_t at = 0; at + m <= n; ++at) {
     if (t[at] == '\0') return 0;
     if (t[at] != pattern[0]) continue;
     if ((m == 1 || MatchesAt(t, at, pattern)) && counts(at)) return static_cast<int32_t>(at) + 1;
   }
   return 0;
+#endif
 }
 
 Bytes CopyPart(std::string_view s, int32_t i, int32_t n) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
+constexpr int32_t kWritePrefetchAhead = 12;
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -97,7 +98,10 @@ void Converter::CheckOutputNames(const std::string& source) {
 void Converter::WriteOutput() {
   ShowPhase(texts::kPhaseWriting);
   ReplacingFile output(fs_, OutputPath);
+  const LineList::Slot* slots = DicLines.Slots();
   SweepLines(*this, [&](int32_t i) {
+    // The sort scattered the lines over memory; fetching a few ahead overlaps the waits.
+    if (i + kWritePrefetchAhead < LineCount) __builtin_prefetch(slots[i + kWritePrefetchAhead].data);
     std::string_view line = DicLines.Get(i);
     if (line.empty()) return;
     output.Append(line);

@@ -47,21 +47,23 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   if (fs.Fstat(file.get(), &info) != 0) throw FileError(FileError::Kind::kOpen, path, errno);
   if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::kOpen, path, EISDIR);
 
-  // A regular file is read in its size as it stood at opening, into a buffer of exactly that
-  // size; anything else (a pipe) grows the buffer as it reads.
-  bool sized = S_ISREG(info.st_mode);
-  size_t capacity = sized ? static_cast<size_t>(info.st_size) : 0;
-  if (capacity > max_size) throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+  // A regular file's size is known, and one byte more lets the read that meets its end return 0
+  // in the same buffer; anything else (a pipe, a file that grows) grows the buffer as it reads.
+  bool regular = S_ISREG(info.st_mode);
+  if (regular && static_cast<size_t>(info.st_size) > max_size) {
+    throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+  }
+  size_t capacity = regular ? static_cast<size_t>(info.st_size) + 1 : 0;
   FileContent content;
   try {
-    content.bytes.reset(new char[capacity + 1]);
     for (;;) {
-      if (content.size == capacity) {
-        if (sized) break;
-        if (content.size >= max_size) throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
-        size_t grown = capacity + capacity / 2 + 65536;
-        std::unique_ptr<char[]> bigger(new char[grown + 1]);
-        std::memcpy(bigger.get(), content.bytes.get(), content.size);
+      if (content.size == capacity || !content.bytes) {
+        size_t grown = content.size == capacity ? capacity + capacity / 2 + 65536 : capacity;
+        if (content.bytes && content.size >= max_size) {
+          throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
+        }
+        LargeBuffer bigger(grown + 1);
+        if (content.size > 0) std::memcpy(bigger.get(), content.bytes.get(), content.size);
         content.bytes = std::move(bigger);
         capacity = grown;
       }

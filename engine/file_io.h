@@ -17,11 +17,12 @@
 
 #include "engine/errors.h"
 #include "engine/file_system.h"
+#include "engine/large_buffer.h"
 
 namespace velmora {
 
 struct FileContent {
-  std::unique_ptr<char[]> bytes;  // size + 1 bytes, the last one 0x00
+  LargeBuffer bytes;  // size + 1 bytes, the last one 0x00
   size_t size = 0;
 };
 

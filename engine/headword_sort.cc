@@ -23,9 +23,9 @@ constexpr std::string_view kSeparator = " : ";
 constexpr std::string_view kEntryMark = "\x81\xA1";  // ■
 constexpr uint32_t kPrefixBytes = 8;
 
-// Every comparison made by the sort goes through the key cache in the slots: the key's length and
-// kPrefixBytes folded key bytes packed big-endian, so that one integer comparison decides most
-// pairs. The cached bytes start after `skip` bytes that every non-empty key shares (the "■" of an
+// Every comparison made by the sort goes through the key cache in the slots: the key's length
+// (in `cached`) and kPrefixBytes folded key bytes packed big-endian (in `cached_wide`), so that
+// one integer comparison decides most pairs. The cached bytes start after `skip` bytes that every non-empty key shares (the "■" of an
 // entry line), which leaves the cache the bytes that differ. Short keys are padded with 0x00,
 // which no loaded line holds, so a key that is a prefix of another still sorts first.
 struct KeyCache {
@@ -37,7 +37,7 @@ struct KeyCache {
       bool entries = true;
       for (int32_t i = begin; i < end; ++i) {
         std::string_view key = HeadwordKey(std::string_view(slots[i].data, slots[i].size));
-        slots[i].sort_key_size = static_cast<uint32_t>(key.size());
+        slots[i].cached = static_cast<uint32_t>(key.size());
         entries = entries && (key.empty() || key.substr(0, kEntryMark.size()) == kEntryMark);
       }
       if (!entries) all_entries = false;
@@ -48,10 +48,10 @@ struct KeyCache {
         Slot& slot = slots[i];
         uint64_t prefix = 0;
         for (uint32_t k = skip; k < skip + kPrefixBytes; ++k) {
-          uint8_t b = k < slot.sort_key_size ? FoldByte(static_cast<uint8_t>(slot.data[k])) : 0;
+          uint8_t b = k < slot.cached ? FoldByte(static_cast<uint8_t>(slot.data[k])) : 0;
           prefix = (prefix << 8) | b;
         }
-        slot.sort_key_prefix = prefix;
+        slot.cached_wide = prefix;
       }
     });
   }
@@ -63,8 +63,8 @@ struct KeyCache {
 
   // The sign of CompareFolded on the two keys.
   int Compare(const Slot& a, const Slot& b) const {
-    if (a.sort_key_prefix != b.sort_key_prefix) return a.sort_key_prefix < b.sort_key_prefix ? -1 : 1;
-    uint32_t n = std::min(a.sort_key_size, b.sort_key_size);
+    if (a.cached_wide != b.cached_wide) return a.cached_wide < b.cached_wide ? -1 : 1;
+    uint32_t n = std::min(a.cached, b.cached);
     uint32_t k = skip + kPrefixBytes;
     // Long shared stretches are mostly identical bytes: skip them eight at a time.
     while (k + 8 <= n && std::memcmp(a.data + k, b.data + k, 8) == 0) k += 8;
@@ -73,7 +73,7 @@ struct KeyCache {
       int y = FoldByte(static_cast<uint8_t>(b.data[k]));
       if (x != y) return x - y;
     }
-    return a.sort_key_size < b.sort_key_size ? -1 : (a.sort_key_size > b.sort_key_size ? 1 : 0);
+    return a.cached < b.cached ? -1 : (a.cached > b.cached ? 1 : 0);
   }
 };
 
@@ -107,18 +107,22 @@ void SortLines(Converter& run) {
   };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
     QuickSort(all, main_compare, exchange, [](SortRange) { return false; }, look_ahead);
-    return;
+  } else {
+    int32_t helper_uncounted = 0;
+    auto helper_compare = [&](int32_t i, int32_t p) {
+      if (++helper_uncounted == kHelperCountBatch) {
+        helper_counted.fetch_add(helper_uncounted);
+        helper_uncounted = 0;
+      }
+      return keys.Compare(slots[i], slots[p]);
+    };
+    ParallelQuickSort(all, main_compare, helper_compare, exchange, look_ahead, drain,
+                      [&] { helper_counted.fetch_add(helper_uncounted); }, kMinSharedPart);
   }
-  int32_t helper_uncounted = 0;
-  auto helper_compare = [&](int32_t i, int32_t p) {
-    if (++helper_uncounted == kHelperCountBatch) {
-      helper_counted.fetch_add(helper_uncounted);
-      helper_uncounted = 0;
-    }
-    return keys.Compare(slots[i], slots[p]);
-  };
-  ParallelQuickSort(all, main_compare, helper_compare, exchange, look_ahead, drain,
-                    [&] { helper_counted.fetch_add(helper_uncounted); }, kMinSharedPart);
+  // The key cache means nothing to the phases after the sort.
+  SplitWork(count, [slots](int32_t begin, int32_t end) {
+    for (int32_t i = begin; i < end; ++i) slots[i].cached = LineList::kStale;
+  });
 }
 
 // Turns the first 0x01 back into ':' and the first 0x02 into '=', wherever they stand.
@@ -149,7 +153,7 @@ void SortHeadwords(Converter& run) {
   run.CompareCount = 0;
   SortLines(run);
   run.ShowPhase(texts::kPhaseRestoring);
-  ApplyLineRule(run, RestoreProtected);
+  ApplyLineRule(run, RestoreProtected, markers::kProtected);
   run.EndPhase();
 }
 

@@ -2,16 +2,35 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/file_io.h"
+#include "engine/split_work.h"
 
 namespace velmora {
 namespace {
 
 constexpr size_t kChunkSize = size_t{1} << 20;
 
-// Length of the line that starts at p: up to the next CR, LF or 0x00. strcspn stops at the
-// terminating 0x00 that ReadWholeFile puts after the content, and it scans many bytes per step.
-size_t LineLength(const char* p) { return std::strcspn(p, "\r\n"); }
+// The first CR, LF or 0x00 at or after p. The content ends in a 0x00, so there is one; limit is
+// one past that 0x00, the end of what may be read.
+const char* FindLineEnd(const char* p, const char* limit) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; p + 16 <= limit; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned ends = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)), _mm_cmpeq_epi8(bytes, nul)));
+    if (ends != 0) return p + __builtin_ctz(ends);
+  }
+#endif
+  while (*p != '\r' && *p != '\n' && *p != '\0') ++p;
+  return p;
+}
 
 // Steps over one line end after a line: one CR, then one LF.
 const char* SkipLineEnd(const char* p) {
@@ -19,6 +38,95 @@ const char* SkipLineEnd(const char* p) {
   if (*p == '\n') ++p;
   return p;
 }
+
+// The content of a file cut into lines: a line runs to the next CR, LF or 0x00, and one CR and
+// then one LF after it end it; a 0x00 ends the content. A large content is cut in two pieces at a
+// line start near its middle (the start that follows the first line end there, which is where a
+// single scan from the front starts a line too), and each piece is scanned on its own thread.
+class LineSplitter {
+ public:
+  LineSplitter(char* content, size_t size) : limit_(content + size + 1) {
+    bounds_[0] = content;
+    bounds_[2] = content + size;
+    bounds_[1] = size >= kSplitMinBytes ? SkipLineEnd(FindLineEnd(content + size / 2, limit_))
+                                        : bounds_[2];
+  }
+
+  std::vector<LineList::Slot> Slots() {
+    int32_t counts[2] = {0, 0};
+    bool content_ended[2] = {false, false};
+    ForEachPiece([&](int piece) {
+      int32_t count = 0;  // counted here, not in counts[], which both threads' lines share
+      content_ended[piece] = Scan(piece, [&count](char*, size_t) { ++count; });
+      counts[piece] = count;
+    });
+    // A 0x00 in the first piece ends the content there: the second piece's lines do not count.
+    size_t total = counts[0] + (content_ended[0] ? 0 : counts[1]);
+    std::vector<LineList::Slot> slots(total);
+    ForEachPiece([&](int piece) {
+      if (piece == 1 && content_ended[0]) return;
+      LineList::Slot* next = slots.data() + (piece == 0 ? 0 : counts[0]);
+      Scan(piece, [&](char* line, size_t length) {
+        *next++ = LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale, 0};
+      });
+    });
+    return slots;
+  }
+
+ private:
+  static constexpr size_t kSplitMinBytes = size_t{1} << 20;
+
+  template <class Piece>
+  void ForEachPiece(Piece&& piece) {
+    SplitWork(2, [&](int32_t begin, int32_t end) {
+      for (int32_t k = begin; k < end; ++k) piece(k);
+    }, bounds_[1] < bounds_[2] ? 2 : 3);
+  }
+
+  // Calls found(line, length) for the lines that start in the piece; returns whether a 0x00
+  // ended the content inside it. The bytes are read once, sixteen at a time: every CR, LF or 0x00
+  // among them either ends the current line or belongs to the end just stepped over.
+  template <class Found>
+  bool Scan(int piece, Found&& found) const {
+    const char* line = bounds_[piece];
+    const char* stop = bounds_[piece + 1];
+    // Returns false when the scan is over: the piece is done or the content ended.
+    auto line_end_at = [&](const char* end) {
+      if (end < line) return true;
+      if (line >= stop) return false;
+      if (*line == '\0') return false;
+      found(const_cast<char*>(line), static_cast<size_t>(end - line));
+      if (*end == '\0') {
+        line = end;
+        return false;
+      }
+      line = SkipLineEnd(end);
+      return true;
+    };
+    const char* block = line;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; block + 16 <= limit_; block += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+      unsigned ends = _mm_movemask_epi8(_mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)), _mm_cmpeq_epi8(bytes, nul)));
+      for (; ends != 0; ends &= ends - 1) {
+        if (!line_end_at(block + __builtin_ctz(ends))) return line < stop && *line == '\0' && line < bounds_[2];
+      }
+    }
+#endif
+    for (; block < limit_; ++block) {
+      if (*block != '\r' && *block != '\n' && *block != '\0') continue;
+      if (!line_end_at(block)) return line < stop && *line == '\0' && line < bounds_[2];
+    }
+    return false;
+  }
+
+  const char* limit_;
+  const char* bounds_[3];
+};
 
 }  // namespace
 
@@ -33,18 +141,19 @@ void LineList::Put(int32_t i, std::string_view s) {
     slot.data = storage;
   }
   slot.size = static_cast<uint32_t>(s.size());
+  slot.cached = kStale;
 }
 
 void LineList::Add(std::string_view s) {
   char* storage = Allocate(s.size());
   if (!s.empty()) std::memcpy(storage, s.data(), s.size());
-  slots_.push_back(Slot{storage, static_cast<uint32_t>(s.size()), 0, 0});
+  slots_.push_back(Slot{storage, static_cast<uint32_t>(s.size()), kStale, 0});
 }
 
 void LineList::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
-  file_bytes_.reset();
+  file_bytes_ = LargeBuffer();
   chunks_.clear();
   chunk_next_ = nullptr;
   chunk_free_ = 0;
@@ -65,24 +174,12 @@ char* LineList::Allocate(size_t size) {
 
 void LineList::LoadFile(const std::string& path, FileSystem& fs) {
   FileContent content = ReadWholeFile(fs, path, kMaxFileSize);
-  char* begin = content.bytes.get();
-
-  // Counting first lets the slots take exactly the memory they need.
-  size_t count = 0;
-  for (const char* p = begin; *p != '\0'; p = SkipLineEnd(p + LineLength(p))) ++count;
-
   std::vector<Slot> slots;
   try {
-    slots.reserve(count);
+    slots = LineSplitter(content.bytes.get(), content.size).Slots();
   } catch (const std::bad_alloc&) {
     throw FileError(FileError::Kind::kTooLarge, path, ENOMEM);
   }
-  for (char* p = begin; *p != '\0';) {
-    size_t length = LineLength(p);
-    slots.push_back(Slot{p, static_cast<uint32_t>(length), 0, 0});
-    p = const_cast<char*>(SkipLineEnd(p + length));
-  }
-
   Clear();
   slots_ = std::move(slots);
   file_bytes_ = std::move(content.bytes);

@@ -21,19 +21,23 @@
 
 #include "engine/errors.h"
 #include "engine/file_system.h"
+#include "engine/large_buffer.h"
 #include "engine/quicksort.h"
 
 namespace velmora {
 
 class LineList {
  public:
-  // One line: its bytes and a scratch key cache that the headword sort fills and reads.
+  // One line: its bytes, and what the phase at work keeps about them. The headword sort caches
+  // its key there; the passes after it, the markers the line may hold. Every change to the line
+  // marks what was kept as stale.
   struct Slot {
     char* data;
     uint32_t size;
-    uint32_t sort_key_size;
-    uint64_t sort_key_prefix;
+    uint32_t cached;       // kStale, or what the phase at work made of the line
+    uint64_t cached_wide;  // the same, where it needs more room
   };
+  static constexpr uint32_t kStale = 0xFFFFFFFF;
 
   // The largest file LoadFile takes: byte positions are signed 32-bit numbers.
   static constexpr size_t kMaxFileSize = 0x7FFFFFFF;
@@ -82,7 +86,7 @@ class LineList {
   char* Allocate(size_t size);
 
   std::vector<Slot> slots_;
-  std::unique_ptr<char[]> file_bytes_;
+  LargeBuffer file_bytes_;
   std::vector<std::unique_ptr<char[]>> chunks_;  // storage of lines that outgrew their place
   char* chunk_next_ = nullptr;
   size_t chunk_free_ = 0;

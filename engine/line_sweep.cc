@@ -14,14 +14,37 @@ constexpr int32_t kBlockLines = kLineProgressMask + 1;
 // Below this many lines a second thread costs more than it saves.
 constexpr int32_t kParallelMinLines = 4 * kBlockLines;
 
+constexpr int32_t kPrefetchAhead = 12;
+
+// Whether the rule is to see the line, by the markers it may hold; looks at the line's bytes only
+// when its markers are stale, and keeps what it finds in the slot.
+bool MayHold(LineList::Slot& slot, uint32_t needed) {
+  if (needed == markers::kEveryLine) return true;
+  if (slot.cached == LineList::kStale) slot.cached = markers::MarkersIn({slot.data, slot.size});
+  return (slot.cached & needed) != 0;
+}
+
+void PrefetchLine(const LineList::Slot& slot, uint32_t needed) {
+  if (needed != markers::kEveryLine && slot.cached != LineList::kStale && (slot.cached & needed) == 0) {
+    return;
+  }
+  __builtin_prefetch(slot.data);
+  if (slot.size > 64) __builtin_prefetch(slot.data + 64);
+}
+
 // A line the helper thread rewrote longer than it was: the line list's storage for it is
 // allocated on the calling thread afterwards.
 using GrownLines = std::vector<std::pair<int32_t, Bytes>>;
 
-void ApplyToBlock(Converter& run, const LineRule& rule, int32_t block, Bytes& scratch,
-                  GrownLines* grown) {
+void ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int32_t block,
+                  Bytes& scratch, GrownLines* grown) {
   int32_t end = std::min(run.LineCount, (block + 1) * kBlockLines);
+  LineList::Slot* slots = run.DicLines.Slots();
   for (int32_t i = block * kBlockLines; i < end; ++i) {
+    // After the sort, neighbouring lines lie anywhere in memory: fetching the bytes of a line a
+    // few steps ahead overlaps the waits for memory instead of taking them one by one.
+    if (i + kPrefetchAhead < end) PrefetchLine(slots[i + kPrefetchAhead], needed);
+    if (!MayHold(slots[i], needed)) continue;
     std::string_view line = run.DicLines.Get(i);
     if (!rule(line, scratch)) continue;
     if (grown != nullptr && scratch.size() > line.size()) {
@@ -34,7 +57,7 @@ void ApplyToBlock(Converter& run, const LineRule& rule, int32_t block, Bytes& sc
 
 }  // namespace
 
-void ApplyLineRule(Converter& run, const LineRule& rule) {
+void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
   int32_t blocks = (run.LineCount + kBlockLines - 1) / kBlockLines;
   std::atomic<int32_t> next_block{0};
   GrownLines grown;
@@ -46,7 +69,7 @@ void ApplyLineRule(Converter& run, const LineRule& rule) {
         try {
           Bytes scratch;
           for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
-            ApplyToBlock(run, rule, b, scratch, &grown);
+            ApplyToBlock(run, rule, needed, b, scratch, &grown);
           }
         } catch (...) {
           helper_failure = std::current_exception();
@@ -62,7 +85,7 @@ void ApplyLineRule(Converter& run, const LineRule& rule) {
   try {
     for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
       while (announced <= b) run.ShowLineProgress(announced++ * kBlockLines);
-      ApplyToBlock(run, rule, b, scratch, nullptr);
+      ApplyToBlock(run, rule, needed, b, scratch, nullptr);
     }
   } catch (...) {
     next_block = blocks;

@@ -19,6 +19,7 @@
 
 #include "engine/bytes.h"
 #include "engine/converter.h"
+#include "engine/line_markers.h"
 
 namespace velmora {
 
@@ -34,11 +35,14 @@ void SweepLines(Converter& run, Visit&& visit) {
 
 using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
 
-void ApplyLineRule(Converter& run, const LineRule& rule);
+// needed: the markers (line_markers.h) of which a line must hold one for the rule to find
+// anything in it; the rule never sees the other lines. markers::kEveryLine shows it every line.
+void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed = markers::kEveryLine);
 
-inline void RunLinePass(Converter& run, std::string_view status_text, const LineRule& rule) {
+inline void RunLinePass(Converter& run, std::string_view status_text, const LineRule& rule,
+                        uint32_t needed) {
   run.ShowPhase(status_text);
-  ApplyLineRule(run, rule);
+  ApplyLineRule(run, rule, needed);
   run.EndPhase();
 }
 

@@ -61,25 +61,34 @@ std::string_view DetectExampleSeparator(const Converter& run) {
   return {};
 }
 
-void RemoveNotes(Converter& run) { RunLinePass(run, texts::kPhaseNotes, RemoveNotesRule); }
+void RemoveNotes(Converter& run) {
+  RunLinePass(run, texts::kPhaseNotes, RemoveNotesRule, markers::kNote);
+}
 
 void RemoveExamples(Converter& run) {
   std::string_view separator = run.ExampleSeparator;
-  RunLinePass(run, texts::kPhaseExamples, [separator](std::string_view line, Bytes& out) {
-    return RemoveExamplesRule(line, separator, out);
-  });
+  uint32_t needed = separator == kSlashSeparator    ? markers::kSlashExample
+                    : separator == kBulletSeparator ? markers::kBulletExample
+                                                    : markers::kEveryLine;
+  RunLinePass(
+      run, texts::kPhaseExamples,
+      [separator](std::string_view line, Bytes& out) { return RemoveExamplesRule(line, separator, out); },
+      needed);
 }
 
 void RemoveEmptyEntries(Converter& run) {
   run.ShowPhase(texts::kPhaseEmptyEntries);
   // The rule runs on two threads at once, so it counts into an atomic of its own.
   std::atomic<int32_t> emptied{0};
-  ApplyLineRule(run, [&emptied](std::string_view line, Bytes& out) {
-    if (!LacksTranslation(line)) return false;
-    out.clear();
-    emptied.fetch_add(1, std::memory_order_relaxed);
-    return true;
-  });
+  ApplyLineRule(
+      run,
+      [&emptied](std::string_view line, Bytes& out) {
+        if (!LacksTranslation(line)) return false;
+        out.clear();
+        emptied.fetch_add(1, std::memory_order_relaxed);
+        return true;
+      },
+      markers::kMaybeUntranslated);
   run.EmptyCount += emptied.load();
 }
 

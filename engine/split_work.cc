@@ -5,17 +5,12 @@
 #include <thread>
 
 namespace velmora {
-namespace {
-
-constexpr int32_t kSplitMinCount = 1 << 16;
-
-}  // namespace
-
-void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end)>& work) {
+void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end)>& work,
+               int32_t min_count) {
   int32_t middle = count / 2;
   std::thread helper;
   std::exception_ptr helper_failure;
-  if (count >= kSplitMinCount) {
+  if (count >= min_count && count >= 2) {
     try {
       helper = std::thread([&] {
         try {

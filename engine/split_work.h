@@ -10,7 +10,10 @@
 
 namespace velmora {
 
-// Calls work(begin, end) for [0, count) in one or two disjoint pieces.
-void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end)>& work);
+inline constexpr int32_t kSplitMinCount = 1 << 16;
+
+// Calls work(begin, end) for [0, count) in one or two disjoint pieces; in one below min_count.
+void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end)>& work,
+               int32_t min_count = kSplitMinCount);
 
 }  // namespace velmora

@@ -1,0 +1,58 @@
+#include "engine/large_buffer.h"
+
+#include <sys/mman.h>
+
+#include <new>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+constexpr size_t kMapAtLeast = size_t{4} << 20;
+constexpr size_t kHugePage = size_t{2} << 20;
+
+}  // namespace
+
+LargeBuffer::LargeBuffer(size_t size) : size_(size) {
+#if defined(MAP_ANONYMOUS) && defined(MADV_HUGEPAGE)
+  if (size >= kMapAtLeast) {
+    size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    madvise(mapped, length, MADV_HUGEPAGE);  // only advice: without it the block still works
+    data_ = static_cast<char*>(mapped);
+    mapped_ = length;
+    return;
+  }
+#endif
+  data_ = new char[size == 0 ? 1 : size];
+}
+
+LargeBuffer::~LargeBuffer() { Release(); }
+
+LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_(std::exchange(other.mapped_, 0)) {}
+
+LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, 0);
+  }
+  return *this;
+}
+
+void LargeBuffer::Release() noexcept {
+  if (data_ == nullptr) return;
+  if (mapped_ > 0) {
+    munmap(data_, mapped_);
+  } else {
+    delete[] data_;
+  }
+  data_ = nullptr;
+}
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+// LargeBuffer: a block of bytes for a whole dictionary. Move-only.
+//
+// A large block is mapped straight from the system and asked to be backed by huge pages where the
+// system offers them: a 180 MB dictionary then takes a hundred page faults instead of forty
+// thousand, and the passes that jump between its lines after the sort miss the address cache far
+// less. A small block, or one on a system without such mappings, comes from the ordinary heap.
+#pragma once
+
+#include <cstddef>
+
+namespace velmora {
+
+class LargeBuffer {
+ public:
+  LargeBuffer() = default;
+  // Throws std::bad_alloc when the memory cannot be had.
+  explicit LargeBuffer(size_t size);
+  ~LargeBuffer();
+  LargeBuffer(LargeBuffer&& other) noexcept;
+  LargeBuffer& operator=(LargeBuffer&& other) noexcept;
+  LargeBuffer(const LargeBuffer&) = delete;
+  LargeBuffer& operator=(const LargeBuffer&) = delete;
+
+  char* get() const { return data_; }
+  size_t size() const { return size_; }
+  explicit operator bool() const { return data_ != nullptr; }
+  char& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  void Release() noexcept;
+
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t mapped_ = 0;  // bytes mapped from the system, 0 for a heap block
+};
+
+}  // namespace velmora

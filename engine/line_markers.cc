@@ -1,0 +1,91 @@
+#include "engine/line_markers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace velmora::markers {
+namespace {
+
+// What follows "【" (81 79) in each bracketed marker.
+struct BracketMarker {
+  std::string_view rest;
+  uint32_t bit;
+};
+constexpr BracketMarker kBracketMarkers[] = {
+    {"\x94\xAD\x89\xB9", kPronunciation},                           // 発音
+    {"\x81\x97\x81\x7A", kKana},                                    // ＠】
+    {"\x95\xAA\x90\xDF\x81\x7A", kSyllables},                       // 分節】
+    {"\x95\xCF\x89\xBB\x81\x7A", kInflection},                      // 変化】
+    {"\x83\x8C\x83\x78\x83\x8B\x81\x7A", kLevel},                   // レベル】
+    {"\x91\xE5\x8A\x77\x93\xFC\x8E\x8E\x81\x7A", kEntranceExam},    // 大学入試】
+};
+
+// The markers that begin with the byte 0x81 at position k.
+uint32_t MarkersAt81(std::string_view line, size_t k) {
+  if (k + 1 >= line.size()) return 0;
+  switch (static_cast<uint8_t>(line[k + 1])) {
+    case 0x6F:
+      return kReading;
+    case 0x9F:
+      return kNote;
+    case 0xA1:
+      return line.substr(k + 2, 2) == "\x81\x45" ? kBulletExample : 0;
+    case 0x79: {
+      std::string_view rest = line.substr(k + 2);
+      for (const BracketMarker& marker : kBracketMarkers) {
+        if (rest.substr(0, marker.rest.size()) == marker.rest) return marker.bit;
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+uint32_t MarkerAt(std::string_view line, size_t k) {
+  switch (line[k]) {
+    case '\x81':
+      return MarkersAt81(line, k);
+    case '/':
+      return k >= 1 && k + 1 < line.size() && line[k - 1] == ' ' && line[k + 1] == ' '
+                 ? kSlashExample
+                 : 0;
+    case '\x01':
+    case '\x02':
+      return kProtected;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+uint32_t MarkersIn(std::string_view line) {
+  uint32_t found = 0;
+  if (line.size() == 2 || (line.size() >= 3 && line.substr(line.size() - 3) == " : ")) {
+    found |= kMaybeUntranslated;
+  }
+  size_t k = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: only the bytes that can begin a marker are looked at closely.
+  const __m128i lead = _mm_set1_epi8('\x81');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i protected_colon = _mm_set1_epi8('\x01');
+  const __m128i protected_equals = _mm_set1_epi8('\x02');
+  for (; k + 16 <= line.size(); k += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lead), _mm_cmpeq_epi8(bytes, slash));
+    hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(bytes, protected_colon),
+                                           _mm_cmpeq_epi8(bytes, protected_equals)));
+    unsigned interesting = _mm_movemask_epi8(hits);
+    for (; interesting != 0; interesting &= interesting - 1) {
+      found |= MarkerAt(line, k + __builtin_ctz(interesting));
+    }
+  }
+#endif
+  for (; k < line.size(); ++k) found |= MarkerAt(line, k);
+  return found;
+}
+
+}  // namespace velmora::markers
