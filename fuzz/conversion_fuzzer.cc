@@ -5,7 +5,9 @@
 // a log that agree with its counters; any exception, crash, hang or sanitizer report is a fault.
 // The same file is then loaded into a LineList and compared with a plain model of the line split,
 // and lines are rewritten from pieces of other lines of the same list (views into the list itself),
-// in place and into new storage, against the same model.
+// in place and into new storage, against the same model. Last, for one input in four, the bytes
+// are placed across the middle of a file large enough to be split into lines on two threads, which
+// must load alike.
 //
 //   scripts/fuzz 60        builds this target with clang and fuzzes for a minute
 #include <fuzzer/FuzzedDataProvider.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,18 +99,16 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 }
 
 // The lines of a file as the conversion defines them: CR LF, CR and LF each end a line, a 0x00
-// ends the content, a line end at the very end adds no empty line.
-std::vector<std::string> ModelLines(std::string_view content) {
-  content = content.substr(0, content.find('\0'));
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < content.size()) {
-    size_t end = content.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = content.size();
-    lines.emplace_back(content.substr(at, end - at));
-    at = end;
-    if (at < content.size() && content[at] == '\r') ++at;
-    if (at < content.size() && content[at] == '\n') ++at;
+// ends the content, a line end at the very end adds no empty line. The plain C library scan keeps
+// this model apart from the engine's own, and fast on a megabyte of input.
+std::vector<std::string_view> ModelLines(const std::string& content) {
+  std::vector<std::string_view> lines;
+  for (const char* p = content.c_str(); *p != '\0';) {
+    size_t length = std::strcspn(p, "\r\n");
+    lines.emplace_back(p, length);
+    p += length;
+    if (*p == '\r') ++p;
+    if (*p == '\n') ++p;
   }
   return lines;
 }
@@ -142,8 +143,9 @@ void CheckRun(const Folder& folder) {
 }
 
 // Rewrites lines of a loaded list from pieces of its own lines and compares it with the model.
-void CheckLineList(const Folder& folder, std::string_view content, FuzzedDataProvider& choices) {
-  std::vector<std::string> model = ModelLines(content);
+void CheckLineList(const Folder& folder, const std::string& content, FuzzedDataProvider& choices) {
+  std::vector<std::string_view> lines = ModelLines(content);
+  std::vector<std::string> model(lines.begin(), lines.end());
   LineList list;
   list.LoadFile(folder.File("dict.txt"));
   FUZZ_CHECK(list.Count() == static_cast<int32_t>(model.size()));
@@ -174,6 +176,33 @@ void CheckLineList(const Folder& folder, std::string_view content, FuzzedDataPro
   for (int32_t i = 0; i < list.Count(); ++i) FUZZ_CHECK(list.Get(i) == model[i]);
 }
 
+// A file of a megabyte or more is cut in two near its middle and the halves are split into lines
+// on two threads: the input goes across that middle, between filler lines, and the whole file must
+// still load as the model splits it.
+void CheckSplitLoad(const Folder& folder, const std::string& content, FuzzedDataProvider& choices) {
+  constexpr size_t kHalfMegabyte = size_t{1} << 19;
+  // Long lines keep the count of lines, and the time to check them, small.
+  const std::string filler = std::string(62, 'f') + "\r\n";
+  size_t middle_at = choices.ConsumeIntegralInRange<size_t>(0, content.size());
+  // The middle of prefix + content + suffix falls middle_at bytes into the content.
+  size_t prefix_size = kHalfMegabyte + content.size();
+  size_t suffix_size = kHalfMegabyte + 2 * middle_at;
+  std::string file;
+  file.reserve(prefix_size + content.size() + suffix_size);
+  while (file.size() < prefix_size) file += filler;
+  file.resize(prefix_size);
+  file += content;
+  while (file.size() < prefix_size + content.size() + suffix_size) file += filler;
+  file.resize(prefix_size + content.size() + suffix_size);
+  WriteBytes(folder.File("large.txt"), reinterpret_cast<const uint8_t*>(file.data()), file.size());
+
+  std::vector<std::string_view> model = ModelLines(file);
+  LineList list;
+  list.LoadFile(folder.File("large.txt"));
+  FUZZ_CHECK(list.Count() == static_cast<int32_t>(model.size()));
+  for (int32_t i = 0; i < list.Count(); ++i) FUZZ_CHECK(list.Get(i) == model[i]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -181,6 +210,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteBytes(folder.File("dict.txt"), data, size);
   CheckRun(folder);
   FuzzedDataProvider choices(data, size);
-  CheckLineList(folder, std::string_view(reinterpret_cast<const char*>(data), size), choices);
+  const std::string content(reinterpret_cast<const char*>(data), size);
+  CheckLineList(folder, content, choices);
+  // A megabyte to load costs as much as a hundred small runs: one input in four takes it.
+  if (choices.ConsumeIntegralInRange(0, 3) == 0) CheckSplitLoad(folder, content, choices);
   return 0;
 }
