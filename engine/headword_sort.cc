@@ -94,13 +94,18 @@ void SortLines(Converter& run) {
 
   // Every comparison is counted on the calling thread, which alone drives the progress: the
   // helper's comparisons arrive in batches through `helper_counted` and are added as they come.
-  std::atomic<int32_t> helper_counted{0};
-  int32_t main_since_drain = 0;
+  // Each thread's own counter sits on a cache line of its own: counters that share one make the
+  // two threads wait for each other at every comparison.
+  struct alignas(64) Counter {
+    int32_t value = 0;
+  };
+  alignas(64) std::atomic<int32_t> helper_counted{0};
+  Counter main_since_drain;
   auto drain = [&] { run.CountComparisons(helper_counted.exchange(0)); };
   auto main_compare = [&](int32_t i, int32_t p) {
     run.CountComparison();
-    if (++main_since_drain == kHelperCountBatch) {
-      main_since_drain = 0;
+    if (++main_since_drain.value == kHelperCountBatch) {
+      main_since_drain.value = 0;
       drain();
     }
     return keys.Compare(slots[i], slots[p]);
@@ -108,16 +113,16 @@ void SortLines(Converter& run) {
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
     QuickSort(all, main_compare, exchange, [](SortRange) { return false; }, look_ahead);
   } else {
-    int32_t helper_uncounted = 0;
+    Counter helper_uncounted;
     auto helper_compare = [&](int32_t i, int32_t p) {
-      if (++helper_uncounted == kHelperCountBatch) {
-        helper_counted.fetch_add(helper_uncounted);
-        helper_uncounted = 0;
+      if (++helper_uncounted.value == kHelperCountBatch) {
+        helper_counted.fetch_add(helper_uncounted.value);
+        helper_uncounted.value = 0;
       }
       return keys.Compare(slots[i], slots[p]);
     };
     ParallelQuickSort(all, main_compare, helper_compare, exchange, look_ahead, drain,
-                      [&] { helper_counted.fetch_add(helper_uncounted); }, kMinSharedPart);
+                      [&] { helper_counted.fetch_add(helper_uncounted.value); }, kMinSharedPart);
   }
   // The key cache means nothing to the phases after the sort.
   SplitWork(count, [slots](int32_t begin, int32_t end) {

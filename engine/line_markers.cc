@@ -68,18 +68,21 @@ uint32_t MarkersIn(std::string_view line) {
   }
   size_t k = 0;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: only the bytes that can begin a marker are looked at closely.
+  // Sixteen positions at a time: only where a marker can begin is looked at closely, that is at
+  // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02.
   const __m128i lead = _mm_set1_epi8('\x81');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i protected_colon = _mm_set1_epi8('\x01');
-  const __m128i protected_equals = _mm_set1_epi8('\x02');
-  for (; k + 16 <= line.size(); k += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
-    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lead), _mm_cmpeq_epi8(bytes, slash));
-    hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(bytes, protected_colon),
-                                           _mm_cmpeq_epi8(bytes, protected_equals)));
-    unsigned interesting = _mm_movemask_epi8(hits);
-    for (; interesting != 0; interesting &= interesting - 1) {
+  const __m128i seconds[] = {_mm_set1_epi8('\x6F'), _mm_set1_epi8('\x79'), _mm_set1_epi8('\x9F'),
+                             _mm_set1_epi8('\xA1')};
+  const __m128i others[] = {_mm_set1_epi8('/'), _mm_set1_epi8('\x01'), _mm_set1_epi8('\x02')};
+  for (; k + 17 <= line.size(); k += 16) {
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k + 1));
+    __m128i second = _mm_setzero_si128();
+    for (const __m128i& byte : seconds) second = _mm_or_si128(second, _mm_cmpeq_epi8(next, byte));
+    __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(here, lead), second);
+    for (const __m128i& byte : others) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, byte));
+    for (unsigned interesting = _mm_movemask_epi8(hits); interesting != 0;
+         interesting &= interesting - 1) {
       found |= MarkerAt(line, k + __builtin_ctz(interesting));
     }
   }

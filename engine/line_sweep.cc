@@ -36,8 +36,10 @@ void PrefetchLine(const LineList::Slot& slot, uint32_t needed) {
 // allocated on the calling thread afterwards.
 using GrownLines = std::vector<std::pair<int32_t, Bytes>>;
 
-void ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int32_t block,
-                  Bytes& scratch, GrownLines* grown) {
+// Returns how many lines of the block the rule rewrote.
+int32_t ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int32_t block,
+                     Bytes& scratch, GrownLines* grown) {
+  int32_t rewritten = 0;
   int32_t end = std::min(run.LineCount, (block + 1) * kBlockLines);
   LineList::Slot* slots = run.DicLines.Slots();
   for (int32_t i = block * kBlockLines; i < end; ++i) {
@@ -47,20 +49,23 @@ void ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int32_t
     if (!MayHold(slots[i], needed)) continue;
     std::string_view line = run.DicLines.Get(i);
     if (!rule(line, scratch)) continue;
+    ++rewritten;
     if (grown != nullptr && scratch.size() > line.size()) {
       grown->emplace_back(i, scratch);
     } else {
       run.DicLines.Put(i, scratch);
     }
   }
+  return rewritten;
 }
 
 }  // namespace
 
-void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
+int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
   int32_t blocks = (run.LineCount + kBlockLines - 1) / kBlockLines;
   std::atomic<int32_t> next_block{0};
   GrownLines grown;
+  int32_t helper_rewritten = 0;
   std::exception_ptr helper_failure;
   std::thread helper;
   if (run.LineCount >= kParallelMinLines) {
@@ -68,9 +73,11 @@ void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
       helper = std::thread([&] {
         try {
           Bytes scratch;
+          int32_t rewritten = 0;  // counted here: a counter that both threads' lines share slows both
           for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
-            ApplyToBlock(run, rule, needed, b, scratch, &grown);
+            rewritten += ApplyToBlock(run, rule, needed, b, scratch, &grown);
           }
+          helper_rewritten = rewritten;
         } catch (...) {
           helper_failure = std::current_exception();
           next_block = blocks;
@@ -81,11 +88,12 @@ void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
     }
   }
   int32_t announced = 0;
+  int32_t rewritten = 0;
   Bytes scratch;
   try {
     for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
       while (announced <= b) run.ShowLineProgress(announced++ * kBlockLines);
-      ApplyToBlock(run, rule, needed, b, scratch, nullptr);
+      rewritten += ApplyToBlock(run, rule, needed, b, scratch, nullptr);
     }
   } catch (...) {
     next_block = blocks;
@@ -96,6 +104,7 @@ void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
   if (helper_failure) std::rethrow_exception(helper_failure);
   while (announced < blocks) run.ShowLineProgress(announced++ * kBlockLines);
   for (auto& [i, line] : grown) run.DicLines.Put(i, line);
+  return rewritten + helper_rewritten;
 }
 
 }  // namespace velmora

@@ -37,7 +37,8 @@ using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
 
 // needed: the markers (line_markers.h) of which a line must hold one for the rule to find
 // anything in it; the rule never sees the other lines. markers::kEveryLine shows it every line.
-void ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed = markers::kEveryLine);
+// Returns how many lines the rule rewrote.
+int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed = markers::kEveryLine);
 
 inline void RunLinePass(Converter& run, std::string_view status_text, const LineRule& rule,
                         uint32_t needed) {

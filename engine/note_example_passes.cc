@@ -1,6 +1,5 @@
 #include "engine/note_example_passes.h"
 
-#include <atomic>
 #include <cassert>
 #include <cstdint>
 
@@ -78,18 +77,14 @@ void RemoveExamples(Converter& run) {
 
 void RemoveEmptyEntries(Converter& run) {
   run.ShowPhase(texts::kPhaseEmptyEntries);
-  // The rule runs on two threads at once, so it counts into an atomic of its own.
-  std::atomic<int32_t> emptied{0};
-  ApplyLineRule(
+  run.EmptyCount += ApplyLineRule(
       run,
-      [&emptied](std::string_view line, Bytes& out) {
+      [](std::string_view line, Bytes& out) {
         if (!LacksTranslation(line)) return false;
         out.clear();
-        emptied.fetch_add(1, std::memory_order_relaxed);
         return true;
       },
       markers::kMaybeUntranslated);
-  run.EmptyCount += emptied.load();
 }
 
 }  // namespace velmora
