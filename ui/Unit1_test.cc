@@ -419,6 +419,27 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
   }
 }
 
+TEST_F(FormTest, DropDuringARunChangesThePathsButNotTheRun) {
+  std::string first = MakeDictionary("dict.txt");
+  std::string second = MakeDictionary("other.txt");
+  Source()->setText(Native(first));
+  Result()->setText("out.txt");
+  Idle();
+  ASSERT_TRUE(Start()->isEnabled());
+  QString source_at_message;
+  dialogs_.inside_message = [&] { source_at_message = Source()->text(); };
+  // Arrives through the run's own event handling, after the run has read both paths.
+  QTimer::singleShot(0, form_.get(), [&] { DropUrls({QUrl::fromLocalFile(Native(second))}); });
+  Start()->click();
+
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(source_at_message, Native(second));
+  EXPECT_EQ(Result()->text(), Native(dir_.File("others.txt")));
+  EXPECT_TRUE(FileExists(dir_.File("out.txt")));
+  EXPECT_FALSE(FileExists(dir_.File("others.txt")));
+  EXPECT_TRUE(form_->Finished());
+}
+
 TEST_F(FormTest, EnterStartsARunButNotASecondOneDuringIt) {
   Source()->setText(Native(MakeDictionary("dict.txt")));
   Result()->setText("out.txt");
