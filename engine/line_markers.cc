@@ -7,19 +7,20 @@
 namespace velmora::markers {
 namespace {
 
-// What follows "【" (81 79) in each bracketed marker.
-struct BracketMarker {
-  std::string_view rest;
-  uint32_t bit;
-};
-constexpr BracketMarker kBracketMarkers[] = {
-    {"\x94\xAD\x89\xB9", kPronunciation},                           // 発音
-    {"\x81\x97\x81\x7A", kKana},                                    // ＠】
-    {"\x95\xAA\x90\xDF\x81\x7A", kSyllables},                       // 分節】
-    {"\x95\xCF\x89\xBB\x81\x7A", kInflection},                      // 変化】
-    {"\x83\x8C\x83\x78\x83\x8B\x81\x7A", kLevel},                   // レベル】
-    {"\x91\xE5\x8A\x77\x93\xFC\x8E\x8E\x81\x7A", kEntranceExam},    // 大学入試】
-};
+// The bracketed marker that "【" (81 79) opens, told by the character after it; a bracket that
+// only begins like a marker ("【変形】") still sets the bit, which costs its pass one look.
+uint32_t BracketMarkerAfter(std::string_view line, size_t k) {
+  if (k + 3 >= line.size()) return 0;
+  switch ((static_cast<uint8_t>(line[k]) << 8) | static_cast<uint8_t>(line[k + 1])) {
+    case 0x94AD: return kPronunciation;  // 発
+    case 0x8197: return kKana;           // ＠
+    case 0x95AA: return kSyllables;      // 分
+    case 0x95CF: return kInflection;     // 変
+    case 0x838C: return kLevel;          // レ
+    case 0x91E5: return kEntranceExam;   // 大
+    default: return 0;
+  }
+}
 
 // The markers that begin with the byte 0x81 at position k.
 uint32_t MarkersAt81(std::string_view line, size_t k) {
@@ -30,14 +31,9 @@ uint32_t MarkersAt81(std::string_view line, size_t k) {
     case 0x9F:
       return kNote;
     case 0xA1:
-      return line.substr(k + 2, 2) == "\x81\x45" ? kBulletExample : 0;
-    case 0x79: {
-      std::string_view rest = line.substr(k + 2);
-      for (const BracketMarker& marker : kBracketMarkers) {
-        if (rest.substr(0, marker.rest.size()) == marker.rest) return marker.bit;
-      }
-      return 0;
-    }
+      return k + 3 < line.size() && line[k + 2] == '\x81' && line[k + 3] == '\x45' ? kBulletExample : 0;
+    case 0x79:
+      return BracketMarkerAfter(line, k + 2);
     default:
       return 0;
   }

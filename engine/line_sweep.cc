@@ -54,6 +54,8 @@ int32_t ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int3
       grown->emplace_back(i, scratch);
     } else {
       run.DicLines.Put(i, scratch);
+      // Named now, while its bytes are at hand, the line's markers are ready for the next pass.
+      if (needed != markers::kEveryLine) slots[i].cached = markers::MarkersIn(scratch);
     }
   }
   return rewritten;
