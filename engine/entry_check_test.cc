@@ -84,14 +84,18 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
   EXPECT_EQ(run.converter.ErrorCount, static_cast<int32_t>(expected_log.size()));
 }
 
-// Lines 0, 2, 4, ... are not entries; the odd ones are entries whose colon the check protects.
-Lines AlternatingBadAndGood(int count) {
+// Lines whose index i has i % period == bad_at are not entries ("bad i"); the others are entries
+// whose colon the check protects.
+Lines BadLinesAmongEntries(int count, int period, int bad_at) {
   Lines lines;
   for (int i = 0; i < count; ++i) {
-    lines.push_back(i % 2 == 0 ? "bad " + std::to_string(i) : kMark + "a:" + std::to_string(i) + " : x");
+    lines.push_back(i % period == bad_at ? "bad " + std::to_string(i) : kMark + "a:" + std::to_string(i) + " : x");
   }
   return lines;
 }
+
+// Lines 0, 2, 4, ... are not entries.
+Lines AlternatingBadAndGood(int count) { return BadLinesAmongEntries(count, 2, 0); }
 
 TEST(EntryCheckTest, StopsAtTheHundredthRejectionLeavingLaterLinesAsLoaded) {
   const Lines dictionary = AlternatingBadAndGood(250);  // the 100th bad line is line 198
@@ -129,13 +133,7 @@ TEST(EntryCheckTest, NinetyNineRejectionsGoOnToTheSort) {
 }
 
 // Enough lines that they are examined in blocks on two threads; one bad line in every thousand.
-Lines SparseBadLines(int count) {
-  Lines lines;
-  for (int i = 0; i < count; ++i) {
-    lines.push_back(i % 1000 == 500 ? "bad " + std::to_string(i) : kMark + "a:" + std::to_string(i) + " : x");
-  }
-  return lines;
-}
+Lines SparseBadLines(int count) { return BadLinesAmongEntries(count, 1000, 500); }
 
 TEST(EntryCheckTest, LargeDictionaryStopsAtTheHundredthRejectionAsOneSweepWould) {
   const int count = 150000;

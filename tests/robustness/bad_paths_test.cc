@@ -16,6 +16,7 @@
 
 #include "engine/converter.h"
 #include "engine/errors.h"
+#include "tests/robustness/failing_run.h"
 #include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/support/child_process.h"
@@ -102,18 +103,11 @@ TEST(BadPathsTest, RunThatCannotOpenAFileReturnsToIdleWithTheFileAndReason) {
     fs.open_fails_for = c.open_fails_for;
     fs.open_errno = c.open_errno;
     RecordingHost host;
-    host.source = dir.File("dict.txt");
-    host.result = "dicts.txt";
-    Converter converter(fs);
-    try {
-      converter.Execute(host);
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.kind(), c.kind);
-      EXPECT_EQ(e.path(), dir.File(c.failed_file));
-      EXPECT_EQ(e.error_number(), c.open_errno);
+    if (std::optional<FileError> e = FailedRun(fs, dir, host)) {
+      EXPECT_EQ(e->kind(), c.kind);
+      EXPECT_EQ(e->path(), dir.File(c.failed_file));
+      EXPECT_EQ(e->error_number(), c.open_errno);
     }
-    EXPECT_FALSE(converter.Busy);
     EXPECT_EQ(host.calls.back(), "panel on");
     EXPECT_TRUE(host.CallsStartingWith("message").empty());
     EXPECT_EQ(FolderEntries(dir.path()), c.files_after);

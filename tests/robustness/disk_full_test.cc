@@ -13,6 +13,7 @@
 
 #include "engine/converter.h"
 #include "engine/errors.h"
+#include "tests/robustness/failing_run.h"
 #include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/robustness/generated_dictionary.h"
@@ -57,15 +58,9 @@ TEST(DiskFullTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     fs.close_errno = c.close_errno;
     fs.rename_errno = c.rename_errno;
     RecordingHost host;
-    host.source = dir.File("dict.txt");
-    host.result = "dicts.txt";
-    Converter converter(fs);
-    try {
-      converter.Execute(host);
-      ADD_FAILURE() << "the run did not fail";
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.kind(), c.kind);
-      EXPECT_EQ(e.path(), dir.File(c.failed_file));
+    if (std::optional<FileError> e = FailedRun(fs, dir, host)) {
+      EXPECT_EQ(e->kind(), c.kind);
+      EXPECT_EQ(e->path(), dir.File(c.failed_file));
     }
     EXPECT_EQ(host.calls.back(), "panel on");
     EXPECT_TRUE(host.CallsStartingWith("message").empty());
