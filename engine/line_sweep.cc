@@ -1,5 +1,6 @@
 #include "engine/line_sweep.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <system_error>
