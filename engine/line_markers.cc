@@ -1,5 +1,7 @@
 #include "engine/line_markers.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -62,28 +64,37 @@ uint32_t MarkersIn(std::string_view line) {
   if (line.size() == 2 || (line.size() >= 3 && line.substr(line.size() - 3) == " : ")) {
     found |= kMaybeUntranslated;
   }
-  size_t k = 0;
 #if defined(__SSE2__)
   // Sixteen positions at a time: only where a marker can begin is looked at closely, that is at
-  // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02.
+  // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02. The
+  // last positions are read from a copy padded with 0x00, so short lines take the same path.
   const __m128i lead = _mm_set1_epi8('\x81');
   const __m128i seconds[] = {_mm_set1_epi8('\x6F'), _mm_set1_epi8('\x79'), _mm_set1_epi8('\x9F'),
                              _mm_set1_epi8('\xA1')};
   const __m128i others[] = {_mm_set1_epi8('/'), _mm_set1_epi8('\x01'), _mm_set1_epi8('\x02')};
-  for (; k + 17 <= line.size(); k += 16) {
-    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k + 1));
+  alignas(16) char tail[48];
+  for (size_t k = 0; k < line.size(); k += 16) {
+    const char* block = line.data() + k;
+    if (k + 17 > line.size()) {
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, block, line.size() - k);
+      block = tail;
+    }
+    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
     __m128i second = _mm_setzero_si128();
     for (const __m128i& byte : seconds) second = _mm_or_si128(second, _mm_cmpeq_epi8(next, byte));
     __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(here, lead), second);
     for (const __m128i& byte : others) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, byte));
     for (unsigned interesting = _mm_movemask_epi8(hits); interesting != 0;
          interesting &= interesting - 1) {
-      found |= MarkerAt(line, k + __builtin_ctz(interesting));
+      size_t at = k + __builtin_ctz(interesting);
+      if (at < line.size()) found |= MarkerAt(line, at);
     }
   }
+#else
+  for (size_t k = 0; k < line.size(); ++k) found |= MarkerAt(line, k);
 #endif
-  for (; k < line.size(); ++k) found |= MarkerAt(line, k);
   return found;
 }
 
