@@ -20,14 +20,6 @@ constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
 constexpr int32_t kWritePrefetchAhead = 12;
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (FoldByte(static_cast<uint8_t>(a[k])) != FoldByte(static_cast<uint8_t>(b[k]))) return false;
-  }
-  return true;
-}
-
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   struct stat first {}, second {};
   return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 &&
@@ -89,7 +81,7 @@ void Converter::StartRun() {
 // Refuses names under which the log would replace the output or the dictionary itself; a file
 // system that ignores case would make "x.log" and "x.LOG" one file.
 void Converter::CheckOutputNames(const std::string& source) {
-  if (EqualIgnoringAsciiCase(PathExt(OutputPath), kLogExtension)) {
+  if (CompareFolded(PathExt(OutputPath), kLogExtension) == 0) {
     throw FileError(FileError::Kind::kLogExtension, OutputPath, 0);
   }
   if (SameFile(fs_, LogPath, source)) throw FileError(FileError::Kind::kLogIsSource, LogPath, 0);

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/dictionary_marks.h"
 #include "engine/texts.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::string_view kEntryMark = "\x81\xA1";  // ■
-constexpr std::string_view kSeparator = " : ";
 constexpr int32_t kCheckProgressInterval = 20000;
 
 // What the check does to one line: reject it, and what it changes in its headword part. Only the
@@ -34,9 +33,9 @@ struct Verdict {
 void Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
   Verdict verdict;
   verdict.index = i;
-  int32_t s = FindPos(line, kSeparator);
+  int32_t s = FindPos(line, marks::kHeadwordSeparator);
   // FindPos finds "■" at 1 exactly when the line begins with it: position 1 is never a trail.
-  if (line.substr(0, kEntryMark.size()) != kEntryMark || s == 0) {
+  if (line.substr(0, marks::kEntry.size()) != marks::kEntry || s == 0) {
     verdict.rejected = true;
     verdicts.push_back(verdict);
     return;

@@ -8,6 +8,8 @@
 #include <new>
 #include <random>
 
+#include "engine/paths.h"
+
 namespace velmora {
 namespace {
 
@@ -29,9 +31,8 @@ class Descriptor {
 };
 
 std::string TemporaryNameFor(const std::string& target) {
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string folder = PathFolder(target);
+  std::string name = target.substr(folder.size());
   static std::mt19937_64 random{std::random_device{}()};
   char suffix[24];
   std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));

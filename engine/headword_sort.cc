@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/bytes.h"
+#include "engine/dictionary_marks.h"
 #include "engine/entry_check.h"
 #include "engine/line_sweep.h"
 #include "engine/parallel_quicksort.h"
@@ -19,8 +20,6 @@ namespace {
 
 using Slot = LineList::Slot;
 
-constexpr std::string_view kSeparator = " : ";
-constexpr std::string_view kEntryMark = "\x81\xA1";  // ■
 constexpr uint32_t kPrefixBytes = 8;
 
 // Every comparison made by the sort goes through the key cache in the slots: the key's length
@@ -38,11 +37,11 @@ struct KeyCache {
       for (int32_t i = begin; i < end; ++i) {
         std::string_view key = HeadwordKey(std::string_view(slots[i].data, slots[i].size));
         slots[i].cached = static_cast<uint32_t>(key.size());
-        entries = entries && (key.empty() || key.substr(0, kEntryMark.size()) == kEntryMark);
+        entries = entries && (key.empty() || key.substr(0, marks::kEntry.size()) == marks::kEntry);
       }
       if (!entries) all_entries = false;
     });
-    skip = all_entries ? static_cast<uint32_t>(kEntryMark.size()) : 0;
+    skip = all_entries ? static_cast<uint32_t>(marks::kEntry.size()) : 0;
     SplitWork(count, [&](int32_t begin, int32_t end) {
       for (int32_t i = begin; i < end; ++i) {
         Slot& slot = slots[i];
@@ -144,7 +143,7 @@ bool RestoreProtected(std::string_view line, Bytes& scratch) {
 }  // namespace
 
 std::string_view HeadwordKey(std::string_view line) {
-  int32_t d = FindPos(line, kSeparator);
+  int32_t d = FindPos(line, marks::kHeadwordSeparator);
   return d > 0 ? line.substr(0, d) : std::string_view();
 }
 

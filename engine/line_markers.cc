@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/dictionary_marks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,36 +11,30 @@
 namespace velmora::markers {
 namespace {
 
-// The bracketed marker that "【" (81 79) opens, told by the character after it; a bracket that
-// only begins like a marker ("【変形】") still sets the bit, which costs its pass one look.
-uint32_t BracketMarkerAfter(std::string_view line, size_t k) {
-  if (k + 3 >= line.size()) return 0;
-  switch ((static_cast<uint8_t>(line[k]) << 8) | static_cast<uint8_t>(line[k + 1])) {
-    case 0x94AD: return kPronunciation;  // 発
-    case 0x8197: return kKana;           // ＠
-    case 0x95AA: return kSyllables;      // 分
-    case 0x95CF: return kInflection;     // 変
-    case 0x838C: return kLevel;          // レ
-    case 0x91E5: return kEntranceExam;   // 大
-    default: return 0;
-  }
-}
+// The bracketed markers, each told by the character after its "【": a bracket that only begins
+// like a marker ("【変形】") still sets the bit, which costs its pass one look.
+struct BracketMarker {
+  std::string_view mark;
+  uint32_t bit;
+};
+constexpr BracketMarker kBracketMarkers[] = {
+    {marks::kPronunciation, kPronunciation}, {marks::kKanaPronunciation, kKana},
+    {marks::kSyllabification, kSyllables},   {marks::kInflection, kInflection},
+    {marks::kLevel, kLevel},                 {marks::kEntranceExam, kEntranceExam},
+};
 
 // The markers that begin with the byte 0x81 at position k.
 uint32_t MarkersAt81(std::string_view line, size_t k) {
-  if (k + 1 >= line.size()) return 0;
-  switch (static_cast<uint8_t>(line[k + 1])) {
-    case 0x6F:
-      return kReading;
-    case 0x9F:
-      return kNote;
-    case 0xA1:
-      return k + 3 < line.size() && line[k + 2] == '\x81' && line[k + 3] == '\x45' ? kBulletExample : 0;
-    case 0x79:
-      return BracketMarkerAfter(line, k + 2);
-    default:
-      return 0;
+  std::string_view here = line.substr(k);
+  if (here.size() < 2) return 0;
+  if (here[1] == marks::kReadingOpen[1]) return kReading;
+  if (here[1] == marks::kNote[1]) return kNote;
+  if (here.substr(0, marks::kBulletExample.size()) == marks::kBulletExample) return kBulletExample;
+  if (here[1] != marks::kBracket[1] || here.size() < 4) return 0;
+  for (const BracketMarker& marker : kBracketMarkers) {
+    if (here[2] == marker.mark[2] && here[3] == marker.mark[3]) return marker.bit;
   }
+  return 0;
 }
 
 uint32_t MarkerAt(std::string_view line, size_t k) {
@@ -46,7 +42,7 @@ uint32_t MarkerAt(std::string_view line, size_t k) {
     case '\x81':
       return MarkersAt81(line, k);
     case '/':
-      return k >= 1 && k + 1 < line.size() && line[k - 1] == ' ' && line[k + 1] == ' '
+      return k >= 1 && line.substr(k - 1, marks::kSlashExample.size()) == marks::kSlashExample
                  ? kSlashExample
                  : 0;
     case '\x01':
@@ -61,7 +57,7 @@ uint32_t MarkerAt(std::string_view line, size_t k) {
 
 uint32_t MarkersIn(std::string_view line) {
   uint32_t found = 0;
-  if (line.size() == 2 || (line.size() >= 3 && line.substr(line.size() - 3) == " : ")) {
+  if (line.size() == 2 || (line.size() >= 3 && line.substr(line.size() - 3) == marks::kHeadwordSeparator)) {
     found |= kMaybeUntranslated;
   }
 #if defined(__SSE2__)
@@ -69,8 +65,8 @@ uint32_t MarkersIn(std::string_view line) {
   // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02. The
   // last positions are read from a copy padded with 0x00, so short lines take the same path.
   const __m128i lead = _mm_set1_epi8('\x81');
-  const __m128i seconds[] = {_mm_set1_epi8('\x6F'), _mm_set1_epi8('\x79'), _mm_set1_epi8('\x9F'),
-                             _mm_set1_epi8('\xA1')};
+  const __m128i seconds[] = {_mm_set1_epi8(marks::kReadingOpen[1]), _mm_set1_epi8(marks::kBracket[1]),
+                             _mm_set1_epi8(marks::kNote[1]), _mm_set1_epi8(marks::kEntry[1])};
   const __m128i others[] = {_mm_set1_epi8('/'), _mm_set1_epi8('\x01'), _mm_set1_epi8('\x02')};
   alignas(16) char tail[48];
   for (size_t k = 0; k < line.size(); k += 16) {

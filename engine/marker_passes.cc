@@ -2,23 +2,14 @@
 
 #include <cassert>
 
+#include "engine/dictionary_marks.h"
 #include "engine/line_sweep.h"
 #include "engine/texts.h"
 
 namespace velmora {
 namespace {
 
-constexpr std::string_view kReadingOpen = "\x81\x6F";                              // ｛
-constexpr std::string_view kReadingClose = "\x81\x70";                             // ｝
-constexpr std::string_view kPronunciation = "\x81\x79\x94\xAD\x89\xB9";            // 【発音
-constexpr std::string_view kKanaPronunciation = "\x81\x79\x81\x97\x81\x7A";        // 【＠】
-constexpr std::string_view kSyllabification = "\x81\x79\x95\xAA\x90\xDF\x81\x7A";  // 【分節】
-constexpr std::string_view kInflection = "\x81\x79\x95\xCF\x89\xBB\x81\x7A";       // 【変化】
-constexpr std::string_view kLevel = "\x81\x79\x83\x8C\x83\x78\x83\x8B\x81\x7A";    // 【レベル】
-constexpr std::string_view kEntranceExam =
-    "\x81\x79\x91\xE5\x8A\x77\x93\xFC\x8E\x8E\x81\x7A";                          // 【大学入試】
-constexpr std::string_view kComma = "\x81\x41";                                  // 、
-constexpr std::string_view kKanaStops[] = {"\x81\x79", "\x81\x9F", "\x81\x6C"};  // 【 ◆ 〕
+constexpr std::string_view kKanaStops[] = {marks::kBracket, marks::kNote, marks::kUsageClose};
 
 int32_t Length(std::string_view s) { return static_cast<int32_t>(s.size()); }
 
@@ -44,12 +35,12 @@ void CutToComma(Bytes& line, int32_t p, int32_t n) {
   // Deleting one byte at a time and comparing the two bytes at p again is the same as searching
   // the raw bytes behind the marker for the first "、", wherever it begins; then one erase does it.
   size_t start = static_cast<size_t>(p - 1);
-  size_t comma = std::string_view(line).find(kComma, start + static_cast<size_t>(n));
-  line.erase(start, comma == std::string_view::npos ? Bytes::npos : comma + kComma.size() - start);
+  size_t comma = std::string_view(line).find(marks::kComma, start + static_cast<size_t>(n));
+  line.erase(start, comma == std::string_view::npos ? Bytes::npos : comma + marks::kComma.size() - start);
 }
 
 bool RemoveReadingsRule(std::string_view line, Bytes& out) {
-  int32_t p = FindPos(line, kReadingOpen);
+  int32_t p = FindPos(line, marks::kReadingOpen);
   if (p == 0) return false;
   out.assign(line);
   while (p > 0) {
@@ -57,31 +48,31 @@ bool RemoveReadingsRule(std::string_view line, Bytes& out) {
     // step removes at least a "｛｝" and the line always comes to an end. The search starts right
     // behind the "｛", whose second byte (6F) is no lead byte, so it sees the line's own character
     // boundaries.
-    int32_t behind = p + Length(kReadingOpen);
-    int32_t q = FindPos(std::string_view(out).substr(static_cast<size_t>(behind - 1)), kReadingClose);
+    int32_t behind = p + Length(marks::kReadingOpen);
+    int32_t q = FindPos(std::string_view(out).substr(static_cast<size_t>(behind - 1)), marks::kReadingClose);
     if (q == 0) break;
     int32_t close = behind - 1 + q;
-    CutPart(out, p, close + Length(kReadingClose) - p);
+    CutPart(out, p, close + Length(marks::kReadingClose) - p);
     // Searched again from the start: the bytes that the cut brought together decide afresh where
     // characters begin.
-    p = FindPos(out, kReadingOpen);
+    p = FindPos(out, marks::kReadingOpen);
   }
   return true;
 }
 
 bool RemovePronunciationRule(std::string_view line, Bytes& out) {
   // The marker has no closing bracket, so "【発音】" and "【発音記号】" alike lose their "】" to the cut.
-  return CutFirstFieldToComma(line, kPronunciation, out);
+  return CutFirstFieldToComma(line, marks::kPronunciation, out);
 }
 
 bool RemoveKanaPronunciationRule(std::string_view line, Bytes& out) {
-  int32_t p = FindPos(line, kKanaPronunciation);
+  int32_t p = FindPos(line, marks::kKanaPronunciation);
   if (p == 0) return false;
   // The field is dropped two bytes at a time from the end of the marker, so a stop counts only at
   // an even distance from there: after an odd number of single-byte characters a "【" goes
   // unseen. Once fewer than two bytes are left the dropping stops, and a last single byte stays.
   size_t start = static_cast<size_t>(p - 1);
-  size_t end = start + kKanaPronunciation.size();
+  size_t end = start + marks::kKanaPronunciation.size();
   while (end + 1 < line.size() && !IsKanaStop(line.substr(end, 2))) end += 2;
   out.assign(line.substr(0, start));
   out.append(line.substr(end));
@@ -89,36 +80,36 @@ bool RemoveKanaPronunciationRule(std::string_view line, Bytes& out) {
 }
 
 bool RemoveSyllabificationRule(std::string_view line, Bytes& out) {
-  return CutFirstFieldToComma(line, kSyllabification, out);
+  return CutFirstFieldToComma(line, marks::kSyllabification, out);
 }
 
 bool RemoveInflectionsRule(std::string_view line, Bytes& out) {
-  int32_t p = FindPos(line, kInflection);
+  int32_t p = FindPos(line, marks::kInflection);
   if (p == 0) return false;
   out.assign(line);
   do {
-    CutToComma(out, p, Length(kInflection));
-    p = FindPos(out, kInflection);
+    CutToComma(out, p, Length(marks::kInflection));
+    p = FindPos(out, marks::kInflection);
   } while (p > 0);
   return true;
 }
 
 bool RemoveLevelMarksRule(std::string_view line, Bytes& out) {
-  int32_t level = FindPos(line, kLevel);
+  int32_t level = FindPos(line, marks::kLevel);
   int32_t exam = 0;
   if (level > 0) {
     out.assign(line);
-    CutToComma(out, level, Length(kLevel));
-    exam = FindPos(out, kEntranceExam);
+    CutToComma(out, level, Length(marks::kLevel));
+    exam = FindPos(out, marks::kEntranceExam);
   } else {
-    exam = FindPos(line, kEntranceExam);
+    exam = FindPos(line, marks::kEntranceExam);
     if (exam == 0) return false;
     out.assign(line);
   }
-  if (exam > 0) CutPart(out, exam, Length(kEntranceExam));
+  if (exam > 0) CutPart(out, exam, Length(marks::kEntranceExam));
   // A mark that closed the translation leaves the "、" that stood in front of it; only one goes.
-  if (out.size() >= kComma.size() && std::string_view(out).substr(out.size() - kComma.size()) == kComma) {
-    out.resize(out.size() - kComma.size());
+  if (out.size() >= marks::kComma.size() && std::string_view(out).substr(out.size() - marks::kComma.size()) == marks::kComma) {
+    out.resize(out.size() - marks::kComma.size());
   }
   return true;
 }

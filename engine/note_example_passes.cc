@@ -3,17 +3,12 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/dictionary_marks.h"
 #include "engine/line_sweep.h"
 #include "engine/texts.h"
 
 namespace velmora {
 namespace {
-
-constexpr std::string_view kNote = "\x81\x9F";     // ◆
-constexpr std::string_view kNoteEnd = "\x81\xA1";  // ■
-constexpr std::string_view kSlashSeparator = " / ";
-constexpr std::string_view kBulletSeparator = "\x81\xA1\x81\x45";  // ■・
-constexpr std::string_view kHeadwordSeparator = " : ";
 
 // A separator that this many lines hold or fewer could be chance; one line more settles it.
 constexpr int32_t kSeparatorLinesByChance = 10;
@@ -21,15 +16,15 @@ constexpr int32_t kSeparatorLinesByChance = 10;
 }  // namespace
 
 bool RemoveNotesRule(std::string_view line, Bytes& out) {
-  int32_t p = FindPos(line, kNote);
+  int32_t p = FindPos(line, marks::kNote);
   if (p == 0) return false;
   out.assign(line);
   do {
     // Deleting one byte at a time until the two bytes at p are "■" is a raw search behind the "◆".
     size_t start = static_cast<size_t>(p - 1);
-    size_t end = std::string_view(out).find(kNoteEnd, start + kNote.size());
+    size_t end = std::string_view(out).find(marks::kEntry, start + marks::kNote.size());
     out.erase(start, end == std::string_view::npos ? Bytes::npos : end - start);
-    p = FindPos(out, kNote);
+    p = FindPos(out, marks::kNote);
   } while (p > 0);
   return true;
 }
@@ -43,7 +38,7 @@ bool RemoveExamplesRule(std::string_view line, std::string_view separator, Bytes
 }
 
 bool LacksTranslation(std::string_view line) {
-  return FindPos(line, kHeadwordSeparator) + 2 == static_cast<int32_t>(line.size());
+  return FindPos(line, marks::kHeadwordSeparator) + 2 == static_cast<int32_t>(line.size());
 }
 
 std::string_view DetectExampleSeparator(const Converter& run) {
@@ -51,10 +46,10 @@ std::string_view DetectExampleSeparator(const Converter& run) {
   int32_t bullet_lines = 0;
   for (int32_t i = 0; i < run.LineCount; ++i) {
     std::string_view line = run.DicLines.Get(i);
-    if (FindPos(line, kSlashSeparator) > 0) {
-      if (++slash_lines > kSeparatorLinesByChance) return kSlashSeparator;
-    } else if (FindPos(line, kBulletSeparator) > 0) {
-      if (++bullet_lines > kSeparatorLinesByChance) return kBulletSeparator;
+    if (FindPos(line, marks::kSlashExample) > 0) {
+      if (++slash_lines > kSeparatorLinesByChance) return marks::kSlashExample;
+    } else if (FindPos(line, marks::kBulletExample) > 0) {
+      if (++bullet_lines > kSeparatorLinesByChance) return marks::kBulletExample;
     }
   }
   return {};
@@ -66,8 +61,8 @@ void RemoveNotes(Converter& run) {
 
 void RemoveExamples(Converter& run) {
   std::string_view separator = run.ExampleSeparator;
-  uint32_t needed = separator == kSlashSeparator    ? markers::kSlashExample
-                    : separator == kBulletSeparator ? markers::kBulletExample
+  uint32_t needed = separator == marks::kSlashExample    ? markers::kSlashExample
+                    : separator == marks::kBulletExample ? markers::kBulletExample
                                                     : markers::kEveryLine;
   RunLinePass(
       run, texts::kPhaseExamples,
