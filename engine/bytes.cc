@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/byte_blocks.h"
 #include "engine/errors.h"
 
 namespace velmora {
@@ -55,23 +51,14 @@ int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteS
     return ByteKindAt(text, static_cast<int32_t>(candidate) + 1, leads) != ByteKind::kTrail;
   };
 #if defined(__SSE2__)
-  // Sixteen positions at a time: a candidate has the pattern's first two bytes (its only byte, for
-  // a pattern of one); a 0x00 ends the text for the search. The last positions are scanned from a
-  // copy padded with 0x00, so short lines take the same path as long ones.
+  // A candidate has the pattern's first two bytes (its only byte, for a pattern of one); a 0x00
+  // ends the text for the search.
   const __m128i first = _mm_set1_epi8(pattern[0]);
   const __m128i second = _mm_set1_epi8(m >= 2 ? pattern[1] : 0);
   const __m128i zero = _mm_setzero_si128();
-  alignas(16) char tail[48];
-  for (size_t at = 0; at + m <= n; at += 16) {
-    const char* block = t + at;
-    if (at + 17 > text.size()) {
-      size_t rest = text.size() - at;
-      std::memset(tail, 0, sizeof tail);
-      std::memcpy(tail, t + at, rest);
-      block = tail;
-    }
-    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+  int32_t found = 0;
+  ForEachBlock(text, [&](__m128i here, __m128i next, size_t at) {
+    if (at + m > n) return false;
     unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero));
     if (zeros != 0) n = std::min(n, at + __builtin_ctz(zeros));
     __m128i hits = _mm_cmpeq_epi8(here, first);
@@ -79,14 +66,15 @@ int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteS
     for (unsigned candidates = _mm_movemask_epi8(hits); candidates != 0;
          candidates &= candidates - 1) {
       size_t candidate = at + __builtin_ctz(candidates);
-      if (candidate + m > n) return 0;
+      if (candidate + m > n) return false;
       if ((m <= 2 || MatchesAt(t, candidate, pattern)) && counts(candidate)) {
-        return static_cast<int32_t>(candidate) + 1;
+        found = static_cast<int32_t>(candidate) + 1;
+        return false;
       }
     }
-    if (zeros != 0) return 0;
-  }
-  return 0;
+    return zeros == 0;
+  });
+  return found;
 #else
   for (size_t at = 0; at + m <= n; ++at) {
     if (t[at] == '\0') return 0;

@@ -1,12 +1,7 @@
 #include "engine/line_markers.h"
 
-#include <cstring>
-
+#include "engine/byte_blocks.h"
 #include "engine/dictionary_marks.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace velmora::markers {
 namespace {
@@ -57,27 +52,18 @@ uint32_t MarkerAt(std::string_view line, size_t k) {
 
 uint32_t MarkersIn(std::string_view line) {
   uint32_t found = 0;
-  if (line.size() == 2 || (line.size() >= 3 && line.substr(line.size() - 3) == marks::kHeadwordSeparator)) {
+  size_t size = line.size();
+  if (size == 2 || (size >= 3 && line.substr(size - 3) == marks::kHeadwordSeparator)) {
     found |= kMaybeUntranslated;
   }
 #if defined(__SSE2__)
   // Sixteen positions at a time: only where a marker can begin is looked at closely, that is at
-  // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02. The
-  // last positions are read from a copy padded with 0x00, so short lines take the same path.
+  // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02.
   const __m128i lead = _mm_set1_epi8('\x81');
   const __m128i seconds[] = {_mm_set1_epi8(marks::kReadingOpen[1]), _mm_set1_epi8(marks::kBracket[1]),
                              _mm_set1_epi8(marks::kNote[1]), _mm_set1_epi8(marks::kEntry[1])};
   const __m128i others[] = {_mm_set1_epi8('/'), _mm_set1_epi8('\x01'), _mm_set1_epi8('\x02')};
-  alignas(16) char tail[48];
-  for (size_t k = 0; k < line.size(); k += 16) {
-    const char* block = line.data() + k;
-    if (k + 17 > line.size()) {
-      std::memset(tail, 0, sizeof tail);
-      std::memcpy(tail, block, line.size() - k);
-      block = tail;
-    }
-    __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+  ForEachBlock(line, [&](__m128i here, __m128i next, size_t k) {
     __m128i second = _mm_setzero_si128();
     for (const __m128i& byte : seconds) second = _mm_or_si128(second, _mm_cmpeq_epi8(next, byte));
     __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(here, lead), second);
@@ -87,7 +73,8 @@ uint32_t MarkersIn(std::string_view line) {
       size_t at = k + __builtin_ctz(interesting);
       if (at < line.size()) found |= MarkerAt(line, at);
     }
-  }
+    return true;
+  });
 #else
   for (size_t k = 0; k < line.size(); ++k) found |= MarkerAt(line, k);
 #endif
