@@ -179,6 +179,16 @@ class BlockChecker {
 
 }  // namespace
 
+bool RestoreProtectedRule(std::string_view line, Bytes& out) {
+  int32_t p = FindPos(line, std::string_view(&kProtectedColon, 1));
+  int32_t q = FindPos(line, std::string_view(&kProtectedEquals, 1));
+  if (p == 0 && q == 0) return false;
+  out.assign(line);
+  if (p > 0) SetByteAt(out, p, ':');
+  if (q > 0) SetByteAt(out, q, '=');
+  return true;
+}
+
 bool IsAlphaNumericByte(uint8_t b) {
   return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
          (b >= 0xA6 && b <= 0xDF);

@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "engine/bytes.h"
 #include "engine/converter.h"
 
 namespace velmora {
@@ -21,6 +23,10 @@ inline constexpr char kProtectedEquals = '\x02';
 // Checks every line of run.DicLines, logging rejections into run.LogLines and counting them in
 // run.ErrorCount. Shows its phase text; ends with EndPhase.
 void CheckEntries(Converter& run);
+
+// Turns the first 0x01 of the line back into ':' and the first 0x02 into '=', wherever they stand;
+// a line rule like those of the removal passes.
+bool RestoreProtectedRule(std::string_view line, Bytes& out);
 
 // Letters and digits of the system's single-byte character classification: ASCII letters and
 // digits and the half-width katakana 0xA6-0xDF.

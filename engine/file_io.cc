@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "engine/paths.h"
 
@@ -39,6 +41,48 @@ std::string TemporaryNameFor(const std::string& target) {
   return folder + "." + name + ".velmora-" + suffix;
 }
 
+// Reads bytes begin .. end - 1 of a regular file into buffer (which stands for byte begin).
+// Returns how many it got before the file ended; a failed read leaves its errno in *error.
+size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end, int* error) {
+  size_t done = 0;
+  while (begin + done < end) {
+    ssize_t got = fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<off_t>(begin + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *error = errno;
+      break;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+// Reads the first size bytes of a regular file into buffer, the second half on a helper thread,
+// since copying from the system's cache goes at the speed of the core that copies. Returns how
+// many bytes in a row from the start it got: fewer when the file shrank meanwhile.
+size_t ReadInHalves(FileSystem& fs, int fd, char* buffer, size_t size, const std::string& path) {
+  size_t half = size / 2;
+  int first_error = 0;
+  int second_error = 0;
+  size_t second_got = 0;
+  std::thread helper;
+  try {
+    helper = std::thread([&] { second_got = ReadRange(fs, fd, buffer + half, half, size, &second_error); });
+  } catch (const std::system_error&) {
+    // No second thread to be had: this one reads both halves.
+    second_got = ReadRange(fs, fd, buffer + half, half, size, &second_error);
+  }
+  size_t first_got = ReadRange(fs, fd, buffer, 0, half, &first_error);
+  if (helper.joinable()) helper.join();
+  if (first_error != 0 || second_error != 0) {
+    throw FileError(FileError::Kind::kOpen, path, first_error != 0 ? first_error : second_error);
+  }
+  return first_got < half ? first_got : half + second_got;
+}
+
+constexpr size_t kReadInHalvesFrom = size_t{16} << 20;
+
 }  // namespace
 
 FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_size) {
@@ -57,6 +101,10 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   size_t capacity = regular ? static_cast<size_t>(info.st_size) + 1 : 0;
   FileContent content;
   try {
+    if (regular && capacity > kReadInHalvesFrom) {
+      content.bytes = LargeBuffer(capacity + 1);
+      content.size = ReadInHalves(fs, file.get(), content.bytes.get(), capacity - 1, path);
+    }
     for (;;) {
       if (content.size == capacity || !content.bytes) {
         size_t grown = content.size == capacity ? capacity + capacity / 2 + 65536 : capacity;
@@ -68,7 +116,12 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
         content.bytes = std::move(bigger);
         capacity = grown;
       }
-      ssize_t got = fs.Read(file.get(), content.bytes.get() + content.size, capacity - content.size);
+      // What a regular file holds past the bytes read so far (more, if it grew), or the rest of a
+      // stream.
+      char* free_space = content.bytes.get() + content.size;
+      ssize_t got = regular ? fs.ReadAt(file.get(), free_space, capacity - content.size,
+                                        static_cast<off_t>(content.size))
+                            : fs.Read(file.get(), free_space, capacity - content.size);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throw FileError(FileError::Kind::kOpen, path, errno);
       if (got == 0) break;

@@ -19,6 +19,7 @@ class FileSystem {
   // Each returns what the POSIX call of the same name returns and sets errno on failure.
   virtual int Open(const char* path, int flags, mode_t mode);
   virtual ssize_t Read(int fd, void* buffer, size_t size);
+  virtual ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset);  // pread
   virtual ssize_t Write(int fd, const void* buffer, size_t size);
   virtual int Close(int fd);
   virtual int Fstat(int fd, struct stat* info);

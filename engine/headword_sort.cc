@@ -129,17 +129,6 @@ void SortLines(Converter& run) {
   });
 }
 
-// Turns the first 0x01 back into ':' and the first 0x02 into '=', wherever they stand.
-bool RestoreProtected(std::string_view line, Bytes& scratch) {
-  int32_t p = FindPos(line, std::string_view(&kProtectedColon, 1));
-  int32_t q = FindPos(line, std::string_view(&kProtectedEquals, 1));
-  if (p == 0 && q == 0) return false;
-  scratch.assign(line);
-  if (p > 0) SetByteAt(scratch, p, ':');
-  if (q > 0) SetByteAt(scratch, q, '=');
-  return true;
-}
-
 }  // namespace
 
 std::string_view HeadwordKey(std::string_view line) {
@@ -156,9 +145,6 @@ void SortHeadwords(Converter& run) {
   run.SortTicks = 0;
   run.CompareCount = 0;
   SortLines(run);
-  run.ShowPhase(texts::kPhaseRestoring);
-  ApplyLineRule(run, RestoreProtected, markers::kProtected);
-  run.EndPhase();
 }
 
 }  // namespace velmora

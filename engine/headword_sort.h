@@ -4,8 +4,8 @@
 // has none), compared with CompareFolded. The order of lines with equal keys is the one the
 // partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
 // it only makes each comparison cheap by caching every key's length and first folded bytes.
-// After the sort the restore pass turns the protection bytes of the entry check back into ':' and
-// '='.
+// The protection bytes of the entry check stay in the lines: the sweep after the sort
+// (removal_passes.h) turns them back.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,8 @@ std::string_view HeadwordKey(std::string_view line);
 // Compares the keys of lines i and j of list.
 int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 
-// The sort phase of a run: sorts run.DicLines (counting every comparison through
-// run.CountComparison) and restores the protected characters, with the phase texts of both.
+// The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
+// through run.CountComparison.
 void SortHeadwords(Converter& run);
 
 }  // namespace velmora

@@ -19,7 +19,6 @@ LargeBuffer::LargeBuffer(size_t size) : size_(size) {
     size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
     void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
-    madvise(mapped, length, MADV_HUGEPAGE);  // only advice: without it the block still works
     data_ = static_cast<char*>(mapped);
     mapped_ = length;
     return;

@@ -78,6 +78,7 @@ class LineList {
 
   // Direct access for the engine's own passes and sort: the slots in list order.
   Slot* Slots() { return slots_.data(); }
+  const Slot* Slots() const { return slots_.data(); }
 
  private:
   void CheckIndex(int32_t i) const {

@@ -114,8 +114,8 @@ class ReadRecordingFileSystem : public FileSystem {
   };
   std::vector<Read> reads;
 
-  ssize_t Read(int fd, void* buffer, size_t size) override {
-    ssize_t got = FileSystem::Read(fd, buffer, size);
+  ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override {
+    ssize_t got = FileSystem::ReadAt(fd, buffer, size, offset);
     reads.push_back({static_cast<const char*>(buffer), got});
     return got;
   }

@@ -5,15 +5,12 @@
 #include <exception>
 #include <system_error>
 #include <thread>
-#include <utility>
-#include <vector>
 
 namespace velmora {
 namespace {
 
-constexpr int32_t kBlockLines = kLineProgressMask + 1;
 // Below this many lines a second thread costs more than it saves.
-constexpr int32_t kParallelMinLines = 4 * kBlockLines;
+constexpr int32_t kParallelMinLines = 4 * kSweepBlockLines;
 
 constexpr int32_t kPrefetchAhead = 12;
 
@@ -33,30 +30,21 @@ void PrefetchLine(const LineList::Slot& slot, uint32_t needed) {
   if (slot.size > 64) __builtin_prefetch(slot.data + 64);
 }
 
-// A line the helper thread rewrote longer than it was: the line list's storage for it is
-// allocated on the calling thread afterwards.
-using GrownLines = std::vector<std::pair<int32_t, Bytes>>;
-
 // Returns how many lines of the block the rule rewrote.
-int32_t ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int32_t block,
-                     Bytes& scratch, GrownLines* grown) {
+int32_t ApplyToLines(LineList& lines, const LineRule& rule, uint32_t needed, int32_t begin, int32_t end,
+                     SweepThread& thread) {
   int32_t rewritten = 0;
-  int32_t end = std::min(run.LineCount, (block + 1) * kBlockLines);
-  LineList::Slot* slots = run.DicLines.Slots();
-  for (int32_t i = block * kBlockLines; i < end; ++i) {
+  LineList::Slot* slots = lines.Slots();
+  for (int32_t i = begin; i < end; ++i) {
     // After the sort, neighbouring lines lie anywhere in memory: fetching the bytes of a line a
     // few steps ahead overlaps the waits for memory instead of taking them one by one.
     if (i + kPrefetchAhead < end) PrefetchLine(slots[i + kPrefetchAhead], needed);
     if (!MayHold(slots[i], needed)) continue;
-    std::string_view line = run.DicLines.Get(i);
-    if (!rule(line, scratch)) continue;
+    if (!rule(lines.Get(i), thread.scratch)) continue;
     ++rewritten;
-    if (grown != nullptr && scratch.size() > line.size()) {
-      grown->emplace_back(i, scratch);
-    } else {
-      run.DicLines.Put(i, scratch);
-      // Named now, while its bytes are at hand, the line's markers are ready for the next pass.
-      if (needed != markers::kEveryLine) slots[i].cached = markers::MarkersIn(scratch);
+    // Named now, while its bytes are at hand, the line's markers are ready for the next pass.
+    if (thread.Store(lines, i, thread.scratch) && needed != markers::kEveryLine) {
+      slots[i].cached = markers::MarkersIn(thread.scratch);
     }
   }
   return rewritten;
@@ -64,23 +52,35 @@ int32_t ApplyToBlock(Converter& run, const LineRule& rule, uint32_t needed, int3
 
 }  // namespace
 
-int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
-  int32_t blocks = (run.LineCount + kBlockLines - 1) / kBlockLines;
+bool SweepThread::Store(LineList& lines, int32_t i, std::string_view bytes) {
+  if (grown != nullptr && bytes.size() > lines.Get(i).size()) {
+    grown->emplace_back(i, Bytes(bytes));
+    return false;
+  }
+  lines.Put(i, bytes);
+  return true;
+}
+
+int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
+                    const BlockWork& work) {
+  int32_t blocks = (run.LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
+  auto work_on = [&](int32_t block, SweepThread& thread) {
+    return work(block * kSweepBlockLines, std::min(run.LineCount, (block + 1) * kSweepBlockLines), thread);
+  };
   std::atomic<int32_t> next_block{0};
-  GrownLines grown;
-  int32_t helper_rewritten = 0;
+  std::vector<std::pair<int32_t, Bytes>> grown;
+  int32_t helper_total = 0;
   std::exception_ptr helper_failure;
   std::thread helper;
   if (run.LineCount >= kParallelMinLines) {
     try {
       helper = std::thread([&] {
         try {
-          Bytes scratch;
-          int32_t rewritten = 0;  // counted here: a counter that both threads' lines share slows both
-          for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
-            rewritten += ApplyToBlock(run, rule, needed, b, scratch, &grown);
-          }
-          helper_rewritten = rewritten;
+          SweepThread thread;
+          thread.grown = &grown;
+          int32_t total = 0;  // summed here: a sum that both threads share slows both
+          for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) total += work_on(b, thread);
+          helper_total = total;
         } catch (...) {
           helper_failure = std::current_exception();
           next_block = blocks;
@@ -91,12 +91,12 @@ int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
     }
   }
   int32_t announced = 0;
-  int32_t rewritten = 0;
-  Bytes scratch;
+  int32_t total = 0;
+  SweepThread thread;
   try {
     for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
-      while (announced <= b) run.ShowLineProgress(announced++ * kBlockLines);
-      rewritten += ApplyToBlock(run, rule, needed, b, scratch, nullptr);
+      while (announced <= b) announce(announced++);
+      total += work_on(b, thread);
     }
   } catch (...) {
     next_block = blocks;
@@ -105,9 +105,17 @@ int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
   }
   if (helper.joinable()) helper.join();
   if (helper_failure) std::rethrow_exception(helper_failure);
-  while (announced < blocks) run.ShowLineProgress(announced++ * kBlockLines);
+  while (announced < blocks) announce(announced++);
   for (auto& [i, line] : grown) run.DicLines.Put(i, line);
-  return rewritten + helper_rewritten;
+  return total + helper_total;
+}
+
+int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
+  return SweepBlocks(
+      run, [&run](int32_t block) { run.ShowLineProgress(block * kSweepBlockLines); },
+      [&](int32_t begin, int32_t end, SweepThread& thread) {
+        return ApplyToLines(run.DicLines, rule, needed, begin, end, thread);
+      });
 }
 
 }  // namespace velmora

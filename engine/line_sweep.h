@@ -6,16 +6,18 @@
 // returns true, so lines without its marker are neither copied nor written back. RunLinePass is a
 // whole removal pass: its status text, the rule over every line, and the full bar with its pause.
 //
-// Since every line's result depends on that line alone, ApplyLineRule shares the lines of a large
+// Since every line's result depends on that line alone, SweepBlocks shares the lines of a large
 // dictionary out between the calling thread and a helper thread, block by block. The calling
-// thread still reports the progress of every block, in order, as the blocks are taken up, so the
-// window sees the same calls as from a single sweep. A rule is therefore called from two threads
-// at once and must keep no state of its own.
+// thread still announces every block, in order, as the blocks are taken up, so the window sees
+// the same calls as from a single sweep. A rule is therefore called from two threads at once and
+// must keep no state of its own.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/bytes.h"
 #include "engine/converter.h"
@@ -32,6 +34,28 @@ void SweepLines(Converter& run, Visit&& visit) {
     visit(i);
   }
 }
+
+// What a thread of SweepBlocks works with: two scratch strings of its own, and where the helper
+// thread leaves a line it rewrote longer than it was (the list's storage for it is allocated on
+// the calling thread afterwards; on the calling thread grown is null).
+struct SweepThread {
+  Bytes scratch;
+  Bytes spare;
+  std::vector<std::pair<int32_t, Bytes>>* grown = nullptr;
+
+  // Line i of lines becomes bytes, now or, when it grew on the helper thread, after the sweep.
+  // Returns whether it was written now.
+  bool Store(LineList& lines, int32_t i, std::string_view bytes);
+};
+
+inline constexpr int32_t kSweepBlockLines = kLineProgressMask + 1;
+
+// Calls work(begin, end, thread) for every block of kSweepBlockLines lines of run.DicLines, and
+// announce(b) on the calling thread for every block b in order, before b is worked on. Returns
+// the sum of what work returned.
+using BlockWork = std::function<int32_t(int32_t begin, int32_t end, SweepThread& thread)>;
+int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
+                    const BlockWork& work);
 
 using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
 

@@ -3,8 +3,6 @@
 #include <cassert>
 
 #include "engine/dictionary_marks.h"
-#include "engine/line_sweep.h"
-#include "engine/texts.h"
 
 namespace velmora {
 namespace {
@@ -113,24 +111,5 @@ bool RemoveLevelMarksRule(std::string_view line, Bytes& out) {
   }
   return true;
 }
-
-void RemoveReadings(Converter& run) { RunLinePass(run, texts::kPhaseReadings, RemoveReadingsRule, markers::kReading); }
-
-void RemovePronunciation(Converter& run) {
-  RunLinePass(run, texts::kPhasePronunciation, RemovePronunciationRule, markers::kPronunciation);
-}
-
-void RemoveKanaPronunciation(Converter& run) {
-  RunLinePass(run, texts::kPhaseKanaPronunciation, RemoveKanaPronunciationRule, markers::kKana);
-}
-
-void RemoveSyllabification(Converter& run) {
-  RunLinePass(run, texts::kPhaseSyllabification, RemoveSyllabificationRule, markers::kSyllables);
-}
-
-void RemoveInflections(Converter& run) { RunLinePass(run, texts::kPhaseInflections, RemoveInflectionsRule, markers::kInflection); }
-
-void RemoveLevelMarks(Converter& run) { RunLinePass(run, texts::kPhaseLevelMarks, RemoveLevelMarksRule,
-              markers::kLevel | markers::kEntranceExam); }
 
 }  // namespace velmora

@@ -10,15 +10,14 @@
 //   Bytes out;
 //   if (RemovePronunciationRule(line, out)) ...  // «リンゴ、【発音】aepl、【＠】» -> «リンゴ、【＠】»
 //
-// The passes show their status text, run their rule over every line of run.DicLines with the
-// shared frame of line_sweep.h and end with EndPhase. None of them lengthens a line.
+// The run takes every line through the selected rules in one sweep (removal_passes.h). None of
+// them lengthens a line.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "engine/bytes.h"
-#include "engine/converter.h"
 
 namespace velmora {
 
@@ -41,12 +40,5 @@ bool RemoveInflectionsRule(std::string_view line, Bytes& out);
 // The first "【レベル】" field through CutToComma, then the first "【大学入試】" mark alone, then
 // one "、" at the very end of the line.
 bool RemoveLevelMarksRule(std::string_view line, Bytes& out);
-
-void RemoveReadings(Converter& run);
-void RemovePronunciation(Converter& run);
-void RemoveKanaPronunciation(Converter& run);
-void RemoveSyllabification(Converter& run);
-void RemoveInflections(Converter& run);
-void RemoveLevelMarks(Converter& run);
 
 }  // namespace velmora

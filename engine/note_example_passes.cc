@@ -44,7 +44,10 @@ bool LacksTranslation(std::string_view line) {
 std::string_view DetectExampleSeparator(const Converter& run) {
   int32_t slash_lines = 0;
   int32_t bullet_lines = 0;
+  const LineList::Slot* slots = run.DicLines.Slots();
   for (int32_t i = 0; i < run.LineCount; ++i) {
+    uint32_t found = slots[i].cached;
+    if (found != LineList::kStale && (found & (markers::kSlashExample | markers::kBulletExample)) == 0) continue;
     std::string_view line = run.DicLines.Get(i);
     if (FindPos(line, marks::kSlashExample) > 0) {
       if (++slash_lines > kSeparatorLinesByChance) return marks::kSlashExample;
@@ -53,10 +56,6 @@ std::string_view DetectExampleSeparator(const Converter& run) {
     }
   }
   return {};
-}
-
-void RemoveNotes(Converter& run) {
-  RunLinePass(run, texts::kPhaseNotes, RemoveNotesRule, markers::kNote);
 }
 
 void RemoveExamples(Converter& run) {

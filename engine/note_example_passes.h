@@ -30,10 +30,10 @@ bool RemoveExamplesRule(std::string_view line, std::string_view separator, Bytes
 bool LacksTranslation(std::string_view line);
 
 // " / " once more than ten lines hold it, else "■・" once more than ten other lines hold that,
-// whichever comes first in list order; empty when neither does. Reports no progress.
+// whichever comes first in list order; empty when neither does. Reports no progress. Passes over
+// the lines whose markers, where they are known, hold neither.
 std::string_view DetectExampleSeparator(const Converter& run);
 
-void RemoveNotes(Converter& run);
 
 // Cuts every line at run.ExampleSeparator. REQUIRES: run.ExampleSeparator is not empty
 void RemoveExamples(Converter& run);

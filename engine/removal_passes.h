@@ -1,12 +1,18 @@
-// The removal passes that follow the sort: the selected marker, note and example passes, in their
-// fixed order, then the removal of entries left without a translation, which always runs.
+// Everything between the sort and the output: the restore of the characters the entry check
+// protected, the selected marker and note passes in their fixed order, the example pass, and the
+// removal of entries left without a translation, which always runs.
+//
+// The options are read once, in the passes' order, before any of them runs: the window keeps them
+// from changing while a run works. The restore and the marker and note passes are then done in one
+// sweep over the lines, each line passing through them in turn while its bytes are at hand; the
+// host sees the calls of each pass on its own (ReplayedPasses), made as the sweep advances.
 #pragma once
 
 #include "engine/converter.h"
 
 namespace velmora {
 
-// Reads each option right before its pass; counts emptied entries in run.EmptyCount.
+// Counts emptied entries in run.EmptyCount.
 void RunRemovalPasses(Converter& run);
 
 }  // namespace velmora

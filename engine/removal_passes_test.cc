@@ -61,7 +61,7 @@ class RemovalPassesRun : public ::testing::Test {
   Converter run_;
 };
 
-TEST_F(RemovalPassesRun, ReadsEachOptionRightBeforeItsPassInOrder) {
+TEST_F(RemovalPassesRun, ReadsEveryOptionOnceBeforeThePassesThatRunInOrder) {
   std::vector<std::string> lines = {
       "■apple : "
       "リンゴ｛りんご｝、【発音】aepl、【＠】アップル【分節】ap・ple、【変化】apples、【レベル】1、◆注■・An "
@@ -81,14 +81,19 @@ TEST_F(RemovalPassesRun, ReadsEachOptionRightBeforeItsPassInOrder) {
   EXPECT_EQ(output, Cp932Lines(expected_lines));
   // clang-format off
   EXPECT_EQ(PassCalls(), (std::vector<std::string>{
-      Option(RemovalOption::kReadings), Status(texts::kPhaseReadings), kPause,
-      Option(RemovalOption::kPronunciation), Status(texts::kPhasePronunciation), kPause,
-      Option(RemovalOption::kKanaPronunciation), Status(texts::kPhaseKanaPronunciation), kPause,
-      Option(RemovalOption::kSyllabification), Status(texts::kPhaseSyllabification), kPause,
-      Option(RemovalOption::kInflections), Status(texts::kPhaseInflections), kPause,
-      Option(RemovalOption::kLevelMarks), Status(texts::kPhaseLevelMarks), kPause,
-      Option(RemovalOption::kNotes), Status(texts::kPhaseNotes), kPause,
-      Option(RemovalOption::kExamples), Status(texts::kPhaseExamples), kPause,
+      Option(RemovalOption::kReadings), Option(RemovalOption::kPronunciation),
+      Option(RemovalOption::kKanaPronunciation), Option(RemovalOption::kSyllabification),
+      Option(RemovalOption::kInflections), Option(RemovalOption::kLevelMarks),
+      Option(RemovalOption::kNotes), Option(RemovalOption::kExamples),
+      Status(texts::kPhaseRestoring), kPause,
+      Status(texts::kPhaseReadings), kPause,
+      Status(texts::kPhasePronunciation), kPause,
+      Status(texts::kPhaseKanaPronunciation), kPause,
+      Status(texts::kPhaseSyllabification), kPause,
+      Status(texts::kPhaseInflections), kPause,
+      Status(texts::kPhaseLevelMarks), kPause,
+      Status(texts::kPhaseNotes), kPause,
+      Status(texts::kPhaseExamples), kPause,
       Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting),
   }));
   // clang-format on
@@ -123,14 +128,14 @@ TEST_F(RemovalPassesRun, UncheckedOptionsAndExamplesWithoutSeparatorLeaveNoTrace
   EXPECT_EQ(output, Cp932Lines(expected_lines));
   // clang-format off
   EXPECT_EQ(PassCalls(), (std::vector<std::string>{
-      Option(RemovalOption::kReadings),
-      Option(RemovalOption::kPronunciation), Status(texts::kPhasePronunciation), kPause,
-      Option(RemovalOption::kKanaPronunciation),
-      Option(RemovalOption::kSyllabification), Status(texts::kPhaseSyllabification), kPause,
-      Option(RemovalOption::kInflections),
-      Option(RemovalOption::kLevelMarks), Status(texts::kPhaseLevelMarks), kPause,
-      Option(RemovalOption::kNotes),
-      Option(RemovalOption::kExamples),
+      Option(RemovalOption::kReadings), Option(RemovalOption::kPronunciation),
+      Option(RemovalOption::kKanaPronunciation), Option(RemovalOption::kSyllabification),
+      Option(RemovalOption::kInflections), Option(RemovalOption::kLevelMarks),
+      Option(RemovalOption::kNotes), Option(RemovalOption::kExamples),
+      Status(texts::kPhaseRestoring), kPause,
+      Status(texts::kPhasePronunciation), kPause,
+      Status(texts::kPhaseSyllabification), kPause,
+      Status(texts::kPhaseLevelMarks), kPause,
       Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting),
   }));
   // clang-format on

@@ -63,12 +63,10 @@ class PhaseClockHost : public RunHost {
   std::vector<std::pair<std::string, Clock::time_point>> texts_;
 };
 
-// Which part of the run a benchmark times, as a span of status texts: from `first` (or from the
-// text after it when after_first) up to the text that follows the span (`until`, or simply the
-// next text when until is empty).
+// Which part of the run a benchmark times, as a span of status texts: from `first` up to the text
+// that follows the span (`until`, or simply the next text when until is empty).
 struct PhaseSpan {
   std::string_view first;
-  bool after_first;
   std::string_view until;
 };
 
@@ -78,8 +76,7 @@ void RunPhase(benchmark::State& state, PhaseSpan span, LineOrder order, bool all
   for (auto _ : state) {
     host.Clear();
     converter.Execute(host);
-    int first = host.IndexOf(span.first);
-    int from = first < 0 ? -1 : first + (span.after_first ? 1 : 0);
+    int from = host.IndexOf(span.first);
     int to = span.until.empty() ? (from < 0 ? -1 : from + 1) : host.IndexOf(span.until);
     if (from < 0 || to <= from) {
       state.SkipWithError("the run did not show the phase's status texts");
@@ -91,14 +88,14 @@ void RunPhase(benchmark::State& state, PhaseSpan span, LineOrder order, bool all
 }
 
 void BM_EntryCheck(benchmark::State& state) {
-  RunPhase(state, {texts::kPhaseChecking, false, {}}, LineOrder::kNatural, false);
+  RunPhase(state, {texts::kPhaseChecking, {}}, LineOrder::kNatural, false);
 }
 BENCHMARK(BM_EntryCheck)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-// The sort alone, without the restore pass that follows it.
+// The sort alone, without the sweep that follows it.
 void BM_SortHeadwords(benchmark::State& state) {
   auto order = state.range(0) == 1 ? LineOrder::kShuffled : LineOrder::kNatural;
-  RunPhase(state, {texts::kPhaseSorting, false, {}}, order, false);
+  RunPhase(state, {texts::kPhaseSorting, {}}, order, false);
 }
 BENCHMARK(BM_SortHeadwords)
     ->ArgName("shuffled")
@@ -110,13 +107,14 @@ BENCHMARK(BM_SortHeadwords)
 
 // With every option off only the removal of entries without translation runs.
 void BM_EmptyEntryPass(benchmark::State& state) {
-  RunPhase(state, {texts::kPhaseEmptyEntries, false, {}}, LineOrder::kNatural, false);
+  RunPhase(state, {texts::kPhaseEmptyEntries, {}}, LineOrder::kNatural, false);
 }
 BENCHMARK(BM_EmptyEntryPass)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
-// Every pass after the sort with all eight options on, up to the writing of the output.
+// Everything between the sort and the writing of the output with all eight options on: the sweep
+// that restores and trims every line, the example pass and the removal of empty entries.
 void BM_AllRemovalPasses(benchmark::State& state) {
-  RunPhase(state, {texts::kPhaseRestoring, true, texts::kPhaseWriting}, LineOrder::kNatural, true);
+  RunPhase(state, {texts::kPhaseRestoring, texts::kPhaseWriting}, LineOrder::kNatural, true);
 }
 BENCHMARK(BM_AllRemovalPasses)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
