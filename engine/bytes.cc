@@ -57,13 +57,13 @@ int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteS
   const __m128i second = _mm_set1_epi8(m >= 2 ? pattern[1] : 0);
   const __m128i zero = _mm_setzero_si128();
   int32_t found = 0;
-  ForEachBlock(text, [&](__m128i here, __m128i next, size_t at) {
+  ForEachBlock(text, [&](__m128i here, __m128i next, size_t at, unsigned fresh) {
     if (at + m > n) return false;
-    unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero));
+    unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero)) & fresh;
     if (zeros != 0) n = std::min(n, at + __builtin_ctz(zeros));
     __m128i hits = _mm_cmpeq_epi8(here, first);
     if (m >= 2) hits = _mm_and_si128(hits, _mm_cmpeq_epi8(next, second));
-    for (unsigned candidates = _mm_movemask_epi8(hits); candidates != 0;
+    for (unsigned candidates = _mm_movemask_epi8(hits) & fresh; candidates != 0;
          candidates &= candidates - 1) {
       size_t candidate = at + __builtin_ctz(candidates);
       if (candidate + m > n) return false;

@@ -18,28 +18,37 @@ constexpr BracketMarker kBracketMarkers[] = {
     {marks::kLevel, kLevel},                 {marks::kEntranceExam, kEntranceExam},
 };
 
-// The markers that begin with the byte 0x81 at position k.
-uint32_t MarkersAt81(std::string_view line, size_t k) {
-  std::string_view here = line.substr(k);
-  if (here.size() < 2) return 0;
-  if (here[1] == marks::kReadingOpen[1]) return kReading;
-  if (here[1] == marks::kNote[1]) return kNote;
-  if (here.substr(0, marks::kBulletExample.size()) == marks::kBulletExample) return kBulletExample;
-  if (here[1] != marks::kBracket[1] || here.size() < 4) return 0;
+// The marker that a "【" at line[k] opens, if any.
+inline uint32_t BracketAt(const char* line, size_t size, size_t k) {
+  if (k + 4 > size) return 0;
   for (const BracketMarker& marker : kBracketMarkers) {
-    if (here[2] == marker.mark[2] && here[3] == marker.mark[3]) return marker.bit;
+    if (line[k + 2] == marker.mark[2] && line[k + 3] == marker.mark[3]) return marker.bit;
   }
   return 0;
 }
 
-uint32_t MarkerAt(std::string_view line, size_t k) {
+// Whether the "■" at line[k] opens an example "■・".
+inline bool BulletAt(const char* line, size_t size, size_t k) {
+  return k + 4 <= size && line[k + 2] == marks::kBulletExample[2] && line[k + 3] == marks::kBulletExample[3];
+}
+
+// Whether the '/' at line[k] is the middle of " / ".
+inline bool SlashAt(const char* line, size_t size, size_t k) {
+  return k >= 1 && k + 2 <= size && line[k - 1] == marks::kSlashExample[0] && line[k + 1] == marks::kSlashExample[2];
+}
+
+#if !defined(__SSE2__)
+// The markers that begin at line[k], one byte at a time.
+uint32_t MarkerAt(const char* line, size_t size, size_t k) {
   switch (line[k]) {
     case '\x81':
-      return MarkersAt81(line, k);
+      if (k + 2 > size) return 0;
+      if (line[k + 1] == marks::kReadingOpen[1]) return kReading;
+      if (line[k + 1] == marks::kNote[1]) return kNote;
+      if (line[k + 1] == marks::kBracket[1]) return BracketAt(line, size, k);
+      return line[k + 1] == marks::kEntry[1] && BulletAt(line, size, k) ? kBulletExample : 0;
     case '/':
-      return k >= 1 && line.substr(k - 1, marks::kSlashExample.size()) == marks::kSlashExample
-                 ? kSlashExample
-                 : 0;
+      return SlashAt(line, size, k) ? kSlashExample : 0;
     case '\x01':
     case '\x02':
       return kProtected;
@@ -47,36 +56,54 @@ uint32_t MarkerAt(std::string_view line, size_t k) {
       return 0;
   }
 }
+#endif
 
 }  // namespace
 
 uint32_t MarkersIn(std::string_view line) {
   uint32_t found = 0;
+  const char* data = line.data();
   size_t size = line.size();
   if (size == 2 || (size >= 3 && line.substr(size - 3) == marks::kHeadwordSeparator)) {
     found |= kMaybeUntranslated;
   }
 #if defined(__SSE2__)
-  // Sixteen positions at a time: only where a marker can begin is looked at closely, that is at
-  // 0x81 followed by the second byte of "｛", "【", "◆" or "■", at '/', and at 0x01 and 0x02.
+  // Sixteen positions at a time. Most lines hold several markers, so what the bytes tell at once
+  // is taken from the masks: "｛", "◆" and the protection bytes set their bits without a closer
+  // look. Only "【" and "■" are followed by the two bytes that say which marker they open, and
+  // '/' by the spaces around it.
   const __m128i lead = _mm_set1_epi8('\x81');
-  const __m128i seconds[] = {_mm_set1_epi8(marks::kReadingOpen[1]), _mm_set1_epi8(marks::kBracket[1]),
-                             _mm_set1_epi8(marks::kNote[1]), _mm_set1_epi8(marks::kEntry[1])};
-  const __m128i others[] = {_mm_set1_epi8('/'), _mm_set1_epi8('\x01'), _mm_set1_epi8('\x02')};
-  ForEachBlock(line, [&](__m128i here, __m128i next, size_t k) {
-    __m128i second = _mm_setzero_si128();
-    for (const __m128i& byte : seconds) second = _mm_or_si128(second, _mm_cmpeq_epi8(next, byte));
-    __m128i hits = _mm_and_si128(_mm_cmpeq_epi8(here, lead), second);
-    for (const __m128i& byte : others) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(here, byte));
-    for (unsigned interesting = _mm_movemask_epi8(hits); interesting != 0;
-         interesting &= interesting - 1) {
-      size_t at = k + __builtin_ctz(interesting);
-      if (at < line.size()) found |= MarkerAt(line, at);
+  const __m128i reading = _mm_set1_epi8(marks::kReadingOpen[1]);
+  const __m128i note = _mm_set1_epi8(marks::kNote[1]);
+  const __m128i bracket = _mm_set1_epi8(marks::kBracket[1]);
+  const __m128i entry = _mm_set1_epi8(marks::kEntry[1]);
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i colon = _mm_set1_epi8('\x01');
+  const __m128i equals = _mm_set1_epi8('\x02');
+  // The last position of the line has no byte after it: next reads 0x00 there, which no second
+  // byte of a marker is.
+  ForEachBlock(line, [&](__m128i here, __m128i next, size_t k, unsigned fresh) {
+    unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lead))) & fresh;
+    unsigned protection = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(here, colon), _mm_cmpeq_epi8(here, equals)))) & fresh;
+    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, slash))) & fresh;
+    if (protection != 0) found |= kProtected;
+    for (; slashes != 0; slashes &= slashes - 1) {
+      if (SlashAt(data, size, k + __builtin_ctz(slashes))) found |= kSlashExample;
+    }
+    if (leads == 0) return true;
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(next, reading)) & leads) != 0) found |= kReading;
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(next, note)) & leads) != 0) found |= kNote;
+    for (unsigned at = _mm_movemask_epi8(_mm_cmpeq_epi8(next, bracket)) & leads; at != 0; at &= at - 1) {
+      found |= BracketAt(data, size, k + __builtin_ctz(at));
+    }
+    for (unsigned at = _mm_movemask_epi8(_mm_cmpeq_epi8(next, entry)) & leads; at != 0; at &= at - 1) {
+      if (BulletAt(data, size, k + __builtin_ctz(at))) found |= kBulletExample;
     }
     return true;
   });
 #else
-  for (size_t k = 0; k < line.size(); ++k) found |= MarkerAt(line, k);
+  for (size_t k = 0; k < size; ++k) found |= MarkerAt(data, size, k);
 #endif
   return found;
 }
