@@ -29,8 +29,9 @@ struct Verdict {
   int32_t tilde = 0;   // position before which a space goes, 0 for none
 };
 
-// Examines line i as read; appends its verdict to `verdicts` when it needs one.
-void Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
+// Examines line i as read; appends its verdict to `verdicts` when it needs one. Returns the size
+// of the line's key (headword_sort.h) as read.
+uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
   Verdict verdict;
   verdict.index = i;
   int32_t s = FindPos(line, marks::kHeadwordSeparator);
@@ -38,7 +39,7 @@ void Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
   if (line.substr(0, marks::kEntry.size()) != marks::kEntry || s == 0) {
     verdict.rejected = true;
     verdicts.push_back(verdict);
-    return;
+    return static_cast<uint32_t>(s);
   }
   std::string_view head = line.substr(0, s);
   verdict.colon = FindPos(head, ":");
@@ -55,6 +56,7 @@ void Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
   if (verdict.rejected || verdict.colon > 0 || verdict.equals > 0 || verdict.tilde > 0) {
     verdicts.push_back(verdict);
   }
+  return static_cast<uint32_t>(s);
 }
 
 // Carries out a verdict on its line. A line that fails the layout is logged as read; an entry
@@ -124,8 +126,10 @@ class BlockChecker {
       int32_t block = next_block_.fetch_add(1);
       if (block < blocks_ && !stopped_) {
         int32_t end = std::min(run_.LineCount, (block + 1) * kCheckProgressInterval);
+        LineList::Slot* slots = run_.DicLines.Slots();
         for (int32_t i = block * kCheckProgressInterval; i < end; ++i) {
-          Examine(run_.DicLines.Get(i), i, verdicts_[block]);
+          // A line that the verdicts change is marked stale again when they are carried out.
+          slots[i].cached = Examine(run_.DicLines.Get(i), i, verdicts_[block]);
         }
         std::lock_guard<std::mutex> lock(mutex_);
         examined_[block] = true;

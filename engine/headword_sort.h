@@ -3,7 +3,7 @@
 // A line's key is its bytes up to and including the space before its first " : " (empty when it
 // has none), compared with CompareFolded. The order of lines with equal keys is the one the
 // partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
-// it only makes each comparison cheap by caching every key's length and first folded bytes.
+// it only makes each comparison cheap: it ranks the keys first (key_ranks.h) and compares ranks.
 // The protection bytes of the entry check stay in the lines: the sweep after the sort
 // (removal_passes.h) turns them back.
 #pragma once
@@ -23,7 +23,8 @@ std::string_view HeadwordKey(std::string_view line);
 int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 
 // The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
-// through run.CountComparison.
+// through run.CountComparison. Takes the key sizes that CheckEntries leaves in the slots' `cached`
+// (finding the others itself) and leaves every `cached` stale.
 void SortHeadwords(Converter& run);
 
 }  // namespace velmora

@@ -67,7 +67,7 @@ class LineSplitter {
       if (piece == 1 && content_ended[0]) return;
       LineList::Slot* next = slots.data() + (piece == 0 ? 0 : counts[0]);
       Scan(piece, [&](char* line, size_t length) {
-        *next++ = LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale, 0};
+        *next++ = LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale};
       });
     });
     return slots;
@@ -147,7 +147,7 @@ void LineList::Put(int32_t i, std::string_view s) {
 void LineList::Add(std::string_view s) {
   char* storage = Allocate(s.size());
   if (!s.empty()) std::memcpy(storage, s.data(), s.size());
-  slots_.push_back(Slot{storage, static_cast<uint32_t>(s.size()), kStale, 0});
+  slots_.push_back(Slot{storage, static_cast<uint32_t>(s.size()), kStale});
 }
 
 void LineList::Clear() {

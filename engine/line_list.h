@@ -28,14 +28,14 @@ namespace velmora {
 
 class LineList {
  public:
-  // One line: its bytes, and what the phase at work keeps about them. The headword sort caches
-  // its key there; the passes after it, the markers the line may hold. Every change to the line
-  // marks what was kept as stale.
+  // One line: its bytes, and what the phases keep about them. The entry check leaves the size of
+  // the line's key there for the sort, the sort the key's rank, the passes after it the markers
+  // the line may hold. Every change to the line marks what was kept as stale. Sixteen bytes: the
+  // sort moves slots, and a few million of them must stay small.
   struct Slot {
     char* data;
     uint32_t size;
-    uint32_t cached;       // kStale, or what the phase at work made of the line
-    uint64_t cached_wide;  // the same, where it needs more room
+    uint32_t cached;  // kStale, or what a phase made of the line
   };
   static constexpr uint32_t kStale = 0xFFFFFFFF;
 

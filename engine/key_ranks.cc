@@ -1,0 +1,302 @@
+#include "engine/key_ranks.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/bytes.h"
+#include "engine/dictionary_marks.h"
+#include "engine/headword_sort.h"
+#include "engine/split_work.h"
+
+namespace velmora {
+namespace {
+
+using Slot = LineList::Slot;
+
+constexpr uint32_t kChunkBytes = 8;
+// Below this many records a comparison sort beats a distribution over 256 buckets.
+constexpr size_t kComparisonSortMax = 32;
+constexpr size_t kPrefetchAhead = 8;
+
+// One line in the radix sort: kChunkBytes folded bytes of its key from the depth being sorted,
+// packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
+// end (no loaded line holds 0x00, so a key that begins another still sorts first).
+struct KeyRecord {
+  uint64_t chunk;
+  int32_t line;
+  uint32_t key_size;
+};
+
+inline unsigned Digit(const KeyRecord& record, int byte) {
+  return static_cast<unsigned>(record.chunk >> (8 * byte)) & 0xFF;
+}
+
+// Sorts a[0..n) by byte `byte` of their chunks, in place, and sets count[d] to the number of
+// records whose byte is d.
+void Distribute(KeyRecord* a, size_t n, int byte, size_t count[256]) {
+  std::memset(count, 0, 256 * sizeof count[0]);
+  for (size_t k = 0; k < n; ++k) ++count[Digit(a[k], byte)];
+  if (count[Digit(a[0], byte)] == n) return;
+  size_t next[256];
+  size_t end[256];
+  size_t sum = 0;
+  for (unsigned d = 0; d < 256; ++d) {
+    next[d] = sum;
+    sum += count[d];
+    end[d] = sum;
+  }
+  // Each record is carried to the next free place of its bucket, taking the one found there
+  // along, until one that belongs to the bucket being filled comes back.
+  for (unsigned d = 0; d < 256; ++d) {
+    while (next[d] < end[d]) {
+      KeyRecord record = a[next[d]];
+      for (unsigned home = Digit(record, byte); home != d; home = Digit(record, byte)) {
+        std::swap(record, a[next[home]++]);
+      }
+      a[next[d]++] = record;
+    }
+  }
+}
+
+// Sorts a[0..n) by their chunks' bytes `byte` down to 0; the bytes above are equal. A range
+// that fits in `spare` (room for spare_size records) is sorted through it, which reads and writes
+// in order where the in-place Distribute jumps about; a larger one is distributed in place.
+void SortByChunk(KeyRecord* a, size_t n, int byte, KeyRecord* spare, size_t spare_size) {
+  if (n <= kComparisonSortMax) {
+    std::sort(a, a + n, [](const KeyRecord& x, const KeyRecord& y) { return x.chunk < y.chunk; });
+    return;
+  }
+  size_t count[256];
+  if (n > spare_size) {
+    Distribute(a, n, byte, count);
+  } else {
+    std::memset(count, 0, sizeof count);
+    for (size_t k = 0; k < n; ++k) ++count[Digit(a[k], byte)];
+    if (count[Digit(a[0], byte)] != n) {
+      size_t next[256];
+      for (size_t d = 0, sum = 0; d < 256; ++d) {
+        next[d] = sum;
+        sum += count[d];
+      }
+      for (size_t k = 0; k < n; ++k) spare[next[Digit(a[k], byte)]++] = a[k];
+      std::memcpy(a, spare, n * sizeof a[0]);
+    }
+  }
+  if (byte == 0) return;
+  size_t start = 0;
+  for (unsigned d = 0; d < 256; ++d) {
+    if (count[d] > 1) SortByChunk(a + start, count[d], byte - 1, spare, spare_size);
+    start += count[d];
+  }
+}
+
+// The records a thread sorts through: 64 K of them, 1 MB.
+constexpr size_t kSpareRecords = size_t{1} << 16;
+
+class Ranker {
+ public:
+  Ranker(Slot* slots, uint32_t skip) : slots_(slots), skip_(skip) {}
+
+  // The first byte of a key's chunk at depth 0: its bucket in the first distribution.
+  unsigned FirstDigit(const Slot& slot) const {
+    return skip_ < slot.cached ? FoldByte(static_cast<uint8_t>(slot.data[skip_])) : 0;
+  }
+
+  // The chunk of a key at depth: its bytes skip + depth * kChunkBytes onwards.
+  uint64_t ChunkAt(int32_t line, uint32_t key_size, uint32_t depth) const {
+    const char* key = slots_[line].data;
+    uint64_t chunk = 0;
+    uint64_t from = skip_ + uint64_t{depth} * kChunkBytes;
+    for (uint64_t k = from; k < from + kChunkBytes; ++k) {
+      chunk = (chunk << 8) | (k < key_size ? FoldByte(static_cast<uint8_t>(key[k])) : 0);
+    }
+    return chunk;
+  }
+
+  // Sorts the records of a bucket of the first distribution, a[0..n), by the rest of their first
+  // chunks and ranks them; `first` is the place of a[0] in the whole order.
+  //
+  // The lines lie anywhere in memory, so their bytes and slots are fetched ahead: the groups that
+  // need a second chunk (mostly the several entries of one long headword) get it in one pass over
+  // all of them, and the ranks go back to the slots in one pass at the end.
+  void RankBucket(KeyRecord* a, size_t n, uint32_t first) {
+    if (!spare_) spare_.reset(new KeyRecord[kSpareRecords]);
+    SortByChunk(a, n, 6, spare_.get(), kSpareRecords);
+    std::vector<Group> deeper;
+    RankRuns(Group{a, n, 0, first}, deeper);
+    if (!deeper.empty()) {
+      std::vector<KeyRecord*> records;
+      for (const Group& group : deeper) {
+        for (size_t k = 0; k < group.size; ++k) records.push_back(group.records + k);
+      }
+      for (size_t k = 0; k < records.size(); ++k) {
+        if (k + 2 * kPrefetchAhead < records.size()) __builtin_prefetch(&slots_[records[k + 2 * kPrefetchAhead]->line]);
+        if (k + kPrefetchAhead < records.size()) {
+          __builtin_prefetch(slots_[records[k + kPrefetchAhead]->line].data + skip_ + kChunkBytes);
+        }
+        records[k]->chunk = ChunkAt(records[k]->line, records[k]->key_size, 1);
+      }
+      for (const Group& group : deeper) {
+        SortByChunk(group.records, group.size, 7, spare_.get(), kSpareRecords);
+        RankSorted(group);
+      }
+    }
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) __builtin_prefetch(&slots_[a[k + kPrefetchAhead].line], 1);
+      slots_[a[k].line].cached = static_cast<uint32_t>(a[k].chunk);
+    }
+  }
+
+ private:
+  // Records that share every chunk before `depth`; `first` is the place of records[0] in the
+  // whole order.
+  struct Group {
+    KeyRecord* records;
+    size_t size;
+    uint32_t depth;
+    uint32_t first;
+  };
+
+  // For a group sorted by its chunks at its depth: gives each run of equal chunks that holds one
+  // line, or keys that all end within the chunk, its rank (in place of the chunk, which is done
+  // with), and adds the other runs to `deeper`, one depth further.
+  void RankRuns(const Group& group, std::vector<Group>& deeper) {
+    uint64_t ends_within = skip_ + (uint64_t{group.depth} + 1) * kChunkBytes;
+    for (size_t s = 0; s < group.size;) {
+      size_t e = s + 1;
+      bool all_ended = group.records[s].key_size <= ends_within;
+      for (; e < group.size && group.records[e].chunk == group.records[s].chunk; ++e) {
+        all_ended = all_ended && group.records[e].key_size <= ends_within;
+      }
+      uint32_t rank = group.first + static_cast<uint32_t>(s);
+      if (e - s == 1 || all_ended) {
+        for (size_t k = s; k < e; ++k) group.records[k].chunk = rank;
+      } else {
+        deeper.push_back(Group{group.records + s, e - s, group.depth + 1, rank});
+      }
+      s = e;
+    }
+  }
+
+  // Ranks a group that is sorted by its chunks at its depth. A run that needs a deeper look waits
+  // on a list rather than the call stack: two long equal keys can take many rounds.
+  void RankSorted(const Group& sorted) {
+    std::vector<Group> waiting;
+    RankRuns(sorted, waiting);
+    while (!waiting.empty()) {
+      Group group = waiting.back();
+      waiting.pop_back();
+      for (size_t k = 0; k < group.size; ++k) {
+        KeyRecord& record = group.records[k];
+        record.chunk = ChunkAt(record.line, record.key_size, group.depth);
+      }
+      SortByChunk(group.records, group.size, 7, spare_.get(), kSpareRecords);
+      RankRuns(group, waiting);
+    }
+  }
+
+ private:
+  Slot* slots_;
+  uint32_t skip_;
+  std::unique_ptr<KeyRecord[]> spare_;
+};
+
+// Runs work(d, worker) for every d in 0..255 on the calling thread and a helper thread, each
+// taking the next d as it becomes free and passing a worker of its own from make_worker().
+template <class MakeWorker, class Work>
+void ForEachBucket(const MakeWorker& make_worker, Work&& work) {
+  std::atomic<unsigned> next{0};
+  std::exception_ptr helper_failure;
+  auto take_buckets = [&] {
+    auto own = make_worker();
+    for (unsigned d; (d = next.fetch_add(1)) < 256;) work(d, own);
+  };
+  std::thread helper;
+  try {
+    helper = std::thread([&] {
+      try {
+        take_buckets();
+      } catch (...) {
+        helper_failure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    // No second thread to be had: this thread takes every bucket.
+  }
+  try {
+    take_buckets();
+  } catch (...) {
+    next = 256;
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (helper_failure) std::rethrow_exception(helper_failure);
+}
+
+}  // namespace
+
+void RankHeadwordKeys(Slot* slots, int32_t count) {
+  if (count <= 0) return;
+  // Every key that is not empty begins with "■" after the entry check: the chunks then start
+  // behind it, where keys differ.
+  uint32_t skip = static_cast<uint32_t>(marks::kEntry.size());
+  std::atomic<bool> all_entries{true};
+  // The first distribution goes straight from the slots into the records, each piece of the
+  // lines counting its first bytes and then placing its records from its own places on.
+  size_t piece_sizes[2][256] = {};
+  auto count_first_bytes = [&] {
+    Ranker ranker(slots, skip);
+    SplitWork(count, [&](int32_t begin, int32_t end) {
+      size_t* sizes = piece_sizes[begin == 0 ? 0 : 1];
+      std::memset(sizes, 0, 256 * sizeof sizes[0]);
+      bool entries = true;
+      for (int32_t i = begin; i < end; ++i) {
+        Slot& slot = slots[i];
+        if (slot.cached == LineList::kStale) {
+          slot.cached = static_cast<uint32_t>(HeadwordKey(std::string_view(slot.data, slot.size)).size());
+        }
+        entries = entries && (slot.cached == 0 || std::string_view(slot.data, marks::kEntry.size()) == marks::kEntry);
+        ++sizes[ranker.FirstDigit(slot)];
+      }
+      if (!entries) all_entries = false;
+    });
+  };
+  count_first_bytes();
+  if (!all_entries) {
+    skip = 0;
+    count_first_bytes();
+  }
+  size_t starts[256];
+  size_t sizes[256];
+  size_t piece_next[2][256];
+  for (size_t d = 0, sum = 0; d < 256; ++d) {
+    starts[d] = sum;
+    sizes[d] = piece_sizes[0][d] + piece_sizes[1][d];
+    piece_next[0][d] = sum;
+    piece_next[1][d] = sum + piece_sizes[0][d];
+    sum += sizes[d];
+  }
+  std::unique_ptr<KeyRecord[]> records(new KeyRecord[static_cast<size_t>(count)]);
+  Ranker ranker(slots, skip);
+  SplitWork(count, [&](int32_t begin, int32_t end) {
+    size_t* next = piece_next[begin == 0 ? 0 : 1];
+    for (int32_t i = begin; i < end; ++i) {
+      const Slot& slot = slots[i];
+      records[next[ranker.FirstDigit(slot)]++] = KeyRecord{ranker.ChunkAt(i, slot.cached, 0), i, slot.cached};
+    }
+  });
+  ForEachBucket([&] { return Ranker(slots, skip); }, [&](unsigned d, Ranker& worker) {
+    if (sizes[d] > 0) worker.RankBucket(records.get() + starts[d], sizes[d], static_cast<uint32_t>(starts[d]));
+  });
+}
+
+}  // namespace velmora
