@@ -1,8 +1,6 @@
 #include "engine/headword_sort.h"
 
 #include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -26,9 +24,7 @@ constexpr int32_t kHelperCountBatch = 4096;
 
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count) {
-  auto t0 = std::chrono::steady_clock::now();
   RankHeadwordKeys(slots, count);
-  std::fprintf(stderr, "rank %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   SortRange all{0, count - 1};
   auto exchange = [slots](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); };
   auto look_ahead = [](int32_t) {};
