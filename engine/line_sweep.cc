@@ -62,17 +62,17 @@ bool SweepThread::Store(LineList& lines, int32_t i, std::string_view bytes) {
 }
 
 int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
-                    const BlockWork& work) {
+                    const BlockWork& work, int32_t first_block) {
   int32_t blocks = (run.LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
   auto work_on = [&](int32_t block, SweepThread& thread) {
     return work(block * kSweepBlockLines, std::min(run.LineCount, (block + 1) * kSweepBlockLines), thread);
   };
-  std::atomic<int32_t> next_block{0};
+  std::atomic<int32_t> next_block{first_block};
   std::vector<std::pair<int32_t, Bytes>> grown;
   int32_t helper_total = 0;
   std::exception_ptr helper_failure;
   std::thread helper;
-  if (run.LineCount >= kParallelMinLines) {
+  if (run.LineCount - first_block * kSweepBlockLines >= kParallelMinLines) {
     try {
       helper = std::thread([&] {
         try {
@@ -90,7 +90,7 @@ int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& an
       // No second thread to be had: this thread takes every block.
     }
   }
-  int32_t announced = 0;
+  int32_t announced = first_block;
   int32_t total = 0;
   SweepThread thread;
   try {

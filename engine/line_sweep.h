@@ -50,12 +50,12 @@ struct SweepThread {
 
 inline constexpr int32_t kSweepBlockLines = kLineProgressMask + 1;
 
-// Calls work(begin, end, thread) for every block of kSweepBlockLines lines of run.DicLines, and
-// announce(b) on the calling thread for every block b in order, before b is worked on. Returns
-// the sum of what work returned.
+// Calls work(begin, end, thread) for every block of kSweepBlockLines lines of run.DicLines from
+// first_block on, and announce(b) on the calling thread for each of those blocks b in order,
+// before b is worked on. Returns the sum of what work returned.
 using BlockWork = std::function<int32_t(int32_t begin, int32_t end, SweepThread& thread)>;
 int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
-                    const BlockWork& work);
+                    const BlockWork& work, int32_t first_block = 0);
 
 using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
 

@@ -41,21 +41,31 @@ bool LacksTranslation(std::string_view line) {
   return FindPos(line, marks::kHeadwordSeparator) + 2 == static_cast<int32_t>(line.size());
 }
 
-std::string_view DetectExampleSeparator(const Converter& run) {
-  int32_t slash_lines = 0;
-  int32_t bullet_lines = 0;
-  const LineList::Slot* slots = run.DicLines.Slots();
-  for (int32_t i = 0; i < run.LineCount; ++i) {
+bool RemoveUntranslatedRule(std::string_view line, Bytes& out) {
+  if (!LacksTranslation(line)) return false;
+  out.clear();
+  return true;
+}
+
+bool ExampleSeparatorSearch::LookAt(const LineList& lines, int32_t begin, int32_t end) {
+  const LineList::Slot* slots = lines.Slots();
+  for (int32_t i = begin; i < end && separator_.empty(); ++i) {
     uint32_t found = slots[i].cached;
     if (found != LineList::kStale && (found & (markers::kSlashExample | markers::kBulletExample)) == 0) continue;
-    std::string_view line = run.DicLines.Get(i);
+    std::string_view line = lines.Get(i);
     if (FindPos(line, marks::kSlashExample) > 0) {
-      if (++slash_lines > kSeparatorLinesByChance) return marks::kSlashExample;
+      if (++slash_lines_ > kSeparatorLinesByChance) separator_ = marks::kSlashExample;
     } else if (FindPos(line, marks::kBulletExample) > 0) {
-      if (++bullet_lines > kSeparatorLinesByChance) return marks::kBulletExample;
+      if (++bullet_lines_ > kSeparatorLinesByChance) separator_ = marks::kBulletExample;
     }
   }
-  return {};
+  return !separator_.empty();
+}
+
+std::string_view DetectExampleSeparator(const Converter& run) {
+  ExampleSeparatorSearch search;
+  search.LookAt(run.DicLines, 0, run.LineCount);
+  return search.separator();
 }
 
 void RemoveExamples(Converter& run) {
@@ -71,14 +81,7 @@ void RemoveExamples(Converter& run) {
 
 void RemoveEmptyEntries(Converter& run) {
   run.ShowPhase(texts::kPhaseEmptyEntries);
-  run.EmptyCount += ApplyLineRule(
-      run,
-      [](std::string_view line, Bytes& out) {
-        if (!LacksTranslation(line)) return false;
-        out.clear();
-        return true;
-      },
-      markers::kMaybeUntranslated);
+  run.EmptyCount += ApplyLineRule(run, RemoveUntranslatedRule, markers::kMaybeUntranslated);
 }
 
 }  // namespace velmora

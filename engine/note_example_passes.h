@@ -29,9 +29,29 @@ bool RemoveExamplesRule(std::string_view line, std::string_view separator, Bytes
 // True when the line ends with its first " : ", or is two bytes long without one (a lone "■").
 bool LacksTranslation(std::string_view line);
 
-// " / " once more than ten lines hold it, else "■・" once more than ten other lines hold that,
-// whichever comes first in list order; empty when neither does. Reports no progress. Passes over
-// the lines whose markers, where they are known, hold neither.
+// Empties a line that LacksTranslation.
+bool RemoveUntranslatedRule(std::string_view line, Bytes& out);
+
+// The example separator as the lines show it in list order: " / " once more than ten lines hold
+// it, else "■・" once more than ten other lines hold that, whichever comes first. The lines can be
+// shown a stretch at a time. Passes over the lines whose markers, where they are known, hold
+// neither.
+class ExampleSeparatorSearch {
+ public:
+  // Looks at lines begin .. end - 1 after those shown before; returns whether the separator is
+  // decided.
+  bool LookAt(const LineList& lines, int32_t begin, int32_t end);
+  // The separator, empty while undecided (and for good once every line was shown).
+  std::string_view separator() const { return separator_; }
+
+ private:
+  int32_t slash_lines_ = 0;
+  int32_t bullet_lines_ = 0;
+  std::string_view separator_;
+};
+
+// The separator of ExampleSeparatorSearch over every line of the run; empty when neither is held
+// often enough. Reports no progress.
 std::string_view DetectExampleSeparator(const Converter& run);
 
 

@@ -1,7 +1,9 @@
 #include "engine/removal_passes.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/dictionary_marks.h"
 #include "engine/entry_check.h"
 #include "engine/line_markers.h"
 #include "engine/line_sweep.h"
@@ -13,11 +15,12 @@
 namespace velmora {
 namespace {
 
-// One step a line goes through in the sweep: the rule, and the markers without which it finds
-// nothing.
+// One step a line goes through in the sweep: the rule, the markers without which it finds
+// nothing, and whether the lines it rewrites are counted.
 struct Stage {
   bool (*rule)(std::string_view line, Bytes& out);
   uint32_t needed;
+  bool counted = false;
 };
 
 struct OptionalPass {
@@ -38,14 +41,30 @@ constexpr OptionalPass kSweptPasses[] = {
     {RemovalOption::kNotes, texts::kPhaseNotes, {RemoveNotesRule, markers::kNote}},
 };
 
+bool CutAtSlashExample(std::string_view line, Bytes& out) {
+  return RemoveExamplesRule(line, marks::kSlashExample, out);
+}
+bool CutAtBulletExample(std::string_view line, Bytes& out) {
+  return RemoveExamplesRule(line, marks::kBulletExample, out);
+}
+
+Stage ExampleStage(std::string_view separator) {
+  return separator == marks::kSlashExample ? Stage{CutAtSlashExample, markers::kSlashExample}
+                                           : Stage{CutAtBulletExample, markers::kBulletExample};
+}
+
+constexpr Stage kUntranslatedStage{RemoveUntranslatedRule, markers::kMaybeUntranslated, true};
+
 constexpr int32_t kPrefetchAhead = 12;
 
-// Takes lines begin .. end - 1 through the stages. A line's markers are named once, and again
-// after each stage that rewrote it, so a stage looks only at lines that may hold its marker; the
-// markers of the line as it leaves are kept in its slot for the passes after the sweep.
+// Takes lines begin .. end - 1 through the stages and returns how many lines a counted stage
+// rewrote. A line's markers are named once, and again after each stage that rewrote it, so a
+// stage looks only at lines that may hold its marker; the markers of the line as it leaves are
+// kept in its slot for what comes after the sweep.
 int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, int32_t begin, int32_t end,
                     SweepThread& thread) {
   LineList::Slot* slots = lines.Slots();
+  int32_t counted = 0;
   for (int32_t i = begin; i < end; ++i) {
     // After the sort, neighbouring lines lie anywhere in memory: fetching a line a few steps
     // ahead overlaps the waits for memory instead of taking them one by one.
@@ -61,6 +80,7 @@ int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, int32_t b
     bool rewritten = false;
     for (const Stage& stage : stages) {
       if ((found & stage.needed) == 0 || !stage.rule(line, *out)) continue;
+      if (stage.counted) ++counted;
       line = *out;
       std::swap(out, spare);
       found = markers::MarkersIn(line);
@@ -68,7 +88,7 @@ int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, int32_t b
     }
     if (!rewritten || thread.Store(lines, i, line)) slots[i].cached = found;
   }
-  return 0;
+  return counted;
 }
 
 }  // namespace
@@ -83,19 +103,58 @@ void RunRemovalPasses(Converter& run) {
   }
   bool examples_checked = run.OptionChecked(RemovalOption::kExamples);
 
+  // The example separator is decided by the first lines in list order as the stages before it
+  // leave them, so the first block goes through those stages on its own. Once it shows the
+  // separator (or that there is none), the example and empty-entry passes join the sweep, and the
+  // first block catches up with them; a dictionary whose first block leaves the separator open
+  // gets those two passes on their own after the sweep.
+  int32_t first_block = 0;
+  ExampleSeparatorSearch search;
+  bool decided = true;
+  std::vector<Stage> catching_up;
+  if (examples_checked && run.LineCount > 0) {
+    int32_t first_end = std::min(run.LineCount, kSweepBlockLines);
+    SweepThread thread;
+    SweepStages(run.DicLines, stages, 0, first_end, thread);
+    decided = search.LookAt(run.DicLines, 0, first_end) || first_end == run.LineCount;
+    first_block = 1;
+    if (decided && !search.separator().empty()) {
+      catching_up.push_back(ExampleStage(search.separator()));
+    }
+  }
+  std::vector<Stage> closing;
+  if (examples_checked && decided && !search.separator().empty()) {
+    closing.push_back(ExampleStage(search.separator()));
+    passes.push_back({texts::kPhaseExamples, true});
+  }
+  if (decided) {
+    closing.push_back(kUntranslatedStage);
+    catching_up.push_back(kUntranslatedStage);
+    passes.push_back({texts::kPhaseEmptyEntries, false});
+  }
+  stages.insert(stages.end(), closing.begin(), closing.end());
+
   ReplayedPasses replay(run, std::move(passes));
-  SweepBlocks(
+  if (first_block == 1) {
+    replay.ReachBlock(0);
+    if (!catching_up.empty()) {
+      SweepThread thread;
+      run.EmptyCount += SweepStages(run.DicLines, catching_up, 0, std::min(run.LineCount, kSweepBlockLines), thread);
+    }
+  }
+  run.EmptyCount += SweepBlocks(
       run, [&replay](int32_t block) { replay.ReachBlock(block); },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
         return SweepStages(run.DicLines, stages, begin, end, thread);
-      });
+      },
+      first_block);
   replay.Finish();
-
-  // The separator is looked for silently; without one the example option changes nothing.
   if (examples_checked) {
-    run.ExampleSeparator = DetectExampleSeparator(run);
-    if (!run.ExampleSeparator.empty()) RemoveExamples(run);
+    if (!decided) search.LookAt(run.DicLines, kSweepBlockLines, run.LineCount);
+    run.ExampleSeparator = search.separator();
   }
+  if (decided) return;
+  if (!run.ExampleSeparator.empty()) RemoveExamples(run);
   RemoveEmptyEntries(run);
 }
 

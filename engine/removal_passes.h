@@ -3,9 +3,11 @@
 // removal of entries left without a translation, which always runs.
 //
 // The options are read once, in the passes' order, before any of them runs: the window keeps them
-// from changing while a run works. The restore and the marker and note passes are then done in one
-// sweep over the lines, each line passing through them in turn while its bytes are at hand; the
-// host sees the calls of each pass on its own (ReplayedPasses), made as the sweep advances.
+// from changing while a run works. All the passes are then done in one sweep over the lines, each
+// line passing through them in turn while its bytes are at hand; the host sees the calls of each
+// pass on its own (ReplayedPasses), made as the sweep advances. Only a dictionary whose first
+// 16384 lines leave the example separator open gets the example and empty-entry passes after the
+// sweep, on their own.
 #pragma once
 
 #include "engine/converter.h"

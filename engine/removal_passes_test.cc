@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,42 @@ TEST_F(RemovalPassesRun, UncheckedOptionsAndExamplesWithoutSeparatorLeaveNoTrace
   // clang-format on
   EXPECT_EQ(run_.EmptyCount, 0);
   EXPECT_EQ(testing::ReadFile(dir_.File("out.LOG")).find(texts::kSummaryEmpty), std::string::npos);
+}
+
+TEST_F(RemovalPassesRun, ExampleSeparatorFoundEarlyOrLateInALargeDictionary) {
+  // The first 16384 lines decide the separator when they hold it; otherwise the lines after them
+  // must, and the example pass runs on its own. Either way every line is cut at it.
+  constexpr int kLines = 2 * 16384 + 100;
+  for (int first_example : {100, 20000}) {
+    std::vector<std::string> lines;
+    std::string expected;
+    char headword[16];
+    for (int i = 0; i < kLines; ++i) {
+      std::snprintf(headword, sizeof headword, "w%06d", i);
+      std::string entry = "■" + std::string(headword) + " : ";
+      if (i == 3) {
+        lines.push_back(entry + "■・only an example");  // nothing is left of it
+        continue;
+      }
+      bool example = i >= first_example && i < first_example + 20;
+      lines.push_back(entry + "t" + (example ? "■・ex" : ""));
+      expected += Cp932(entry + "t") + "\r\n";
+    }
+    host_ = testing::RecordingHost();
+
+    // Compared whole: a printed difference of two 600 KB outputs would take long.
+    EXPECT_TRUE(Convert(lines, {RemovalOption::kExamples}) == expected) << first_example;
+
+    EXPECT_EQ(run_.ExampleSeparator, Cp932("■・")) << first_example;
+    EXPECT_EQ(run_.EmptyCount, 1) << first_example;
+    std::vector<std::string> statuses;
+    for (const std::string& call : PassCalls()) {
+      if (call.starts_with("status ")) statuses.push_back(call);
+    }
+    EXPECT_EQ(statuses, (std::vector<std::string>{Status(texts::kPhaseRestoring), Status(texts::kPhaseExamples),
+                                                  Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting)}))
+        << first_example;
+  }
 }
 
 }  // namespace
