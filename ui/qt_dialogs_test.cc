@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,7 +22,18 @@ QStringList OfferedNames(QFileDialog& dialog, const QString& folder) {
   QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
   dialog.setDirectory(folder);
   dialog.show();
-  if (!loaded.wait(5000)) return {};
+  // The model may first report the folder the dialog opened in; only the report of `folder` says
+  // that its names are all there.
+  QString wanted = QFileInfo(folder).canonicalFilePath();
+  auto folder_loaded = [&] {
+    for (const QList<QVariant>& report : loaded) {
+      if (QFileInfo(report.at(0).toString()).canonicalFilePath() == wanted) return true;
+    }
+    return false;
+  };
+  while (!folder_loaded()) {
+    if (!loaded.wait(5000)) return {};
+  }
   QStringList names;
   QModelIndex root = model->index(folder);
   for (int row = 0; row < model->rowCount(root); ++row) {
