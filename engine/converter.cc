@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/entry_check.h"
 #include "engine/errors.h"
@@ -87,19 +89,46 @@ void Converter::CheckOutputNames(const std::string& source) {
   if (SameFile(fs_, LogPath, source)) throw FileError(FileError::Kind::kLogIsSource, LogPath, 0);
 }
 
+// The output is written a block of lines at a time (the progress cadence of line_sweep.h), each
+// block's bytes gathered into one buffer. Into a new file the blocks go at their own places, from
+// two threads; a pipe or a device takes them in order.
 void Converter::WriteOutput() {
   ShowPhase(texts::kPhaseWriting);
   ReplacingFile output(fs_, OutputPath);
   const LineList::Slot* slots = DicLines.Slots();
-  SweepLines(*this, [&](int32_t i) {
-    // The sort scattered the lines over memory; fetching a few ahead overlaps the waits.
-    if (i + kWritePrefetchAhead < LineCount) __builtin_prefetch(slots[i + kWritePrefetchAhead].data);
-    std::string_view line = DicLines.Get(i);
-    if (line.empty()) return;
-    output.Append(line);
-    output.Append("\r\n");
+  int32_t blocks = (LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
+  std::vector<uint64_t> block_offsets(static_cast<size_t>(blocks) + 1, 0);
+  for (int32_t i = 0; i < LineCount; ++i) {
+    if (slots[i].size == 0) continue;
+    block_offsets[i / kSweepBlockLines + 1] += slots[i].size + 2;
     ++WrittenCount;
-  });
+  }
+  for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
+  auto gather = [slots](int32_t begin, int32_t end, Bytes& bytes) {
+    bytes.clear();
+    for (int32_t i = begin; i < end; ++i) {
+      // The sort scattered the lines over memory; fetching a few ahead overlaps the waits.
+      if (i + kWritePrefetchAhead < end) __builtin_prefetch(slots[i + kWritePrefetchAhead].data);
+      if (slots[i].size == 0) continue;
+      bytes.append(slots[i].data, slots[i].size);
+      bytes.append("\r\n");
+    }
+  };
+  auto show_block = [this](int32_t block) { ShowLineProgress(block * kSweepBlockLines); };
+  if (output.positional()) {
+    SweepBlocks(*this, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
+      gather(begin, end, thread.scratch);
+      output.WriteAt(block_offsets[begin / kSweepBlockLines], thread.scratch);
+      return 0;
+    });
+  } else {
+    Bytes bytes;
+    for (int32_t b = 0; b < blocks; ++b) {
+      show_block(b);
+      gather(b * kSweepBlockLines, std::min(LineCount, (b + 1) * kSweepBlockLines), bytes);
+      output.Append(bytes);
+    }
+  }
   EndPhase();
   output.Commit();
 }

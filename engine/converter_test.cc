@@ -316,6 +316,13 @@ class FailingFileSystem : public FileSystem {
     }
     return FileSystem::Write(fd, buffer, size);
   }
+  ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override {
+    if (fail_writes) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return FileSystem::WriteAt(fd, buffer, size, offset);
+  }
 };
 
 TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {

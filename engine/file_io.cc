@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -178,6 +179,19 @@ void ReplacingFile::Flush() {
     done += static_cast<size_t>(wrote);
   }
   buffered_ = 0;
+}
+
+void ReplacingFile::WriteAt(uint64_t offset, std::string_view bytes) {
+  assert(positional());
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = fs_.WriteAt(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (wrote < 0 && errno == EINTR) continue;
+    // Not Fail(): another thread may still be writing into the file, so it is discarded later.
+    if (wrote < 0) throw FileError(FileError::Kind::kWrite, target_, errno);
+    if (wrote == 0) throw FileError(FileError::Kind::kWrite, target_, ENOSPC);
+    done += static_cast<size_t>(wrote);
+  }
 }
 
 void ReplacingFile::Commit() {

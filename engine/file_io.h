@@ -8,9 +8,13 @@
 //   ReplacingFile out(fs, "/dic/mains.txt");   // throws FileError(kCreate) when it cannot
 //   out.Append(line); out.Append("\r\n");       // buffered: one system call per megabyte
 //   out.Commit();                               // throws FileError(kWrite) on a short write
+//
+// A new regular file can also be written in pieces at known places, from several threads at once
+// (WriteAt), when positional() says so.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +45,13 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   void Append(std::string_view bytes);
+
+  // Whether WriteAt may be used: the file is a new regular file, not a pipe or a device.
+  bool positional() const { return !temporary_.empty(); }
+  // Writes bytes at offset, past what Append buffers; may be called from several threads at once
+  // for places that do not overlap. Throws FileError(kWrite); the file is then discarded when
+  // this object goes, without Commit. REQUIRES: positional()
+  void WriteAt(uint64_t offset, std::string_view bytes);
 
   // Writes what is buffered, closes the file and renames it over the target.
   void Commit();

@@ -21,6 +21,7 @@ class FileSystem {
   virtual ssize_t Read(int fd, void* buffer, size_t size);
   virtual ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset);  // pread
   virtual ssize_t Write(int fd, const void* buffer, size_t size);
+  virtual ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset);  // pwrite
   virtual int Close(int fd);
   virtual int Fstat(int fd, struct stat* info);
   virtual int Stat(const char* path, struct stat* info);

@@ -1,16 +1,17 @@
 // The frame shared by the passes that visit every line of a run's dictionary.
 //
-// SweepLines visits the lines in index order and reports progress before every 16384th line, the
-// cadence of every pass after the sort. ApplyLineRule runs a line rule over the same sweep; a rule
-// looks at a line and, only when it found what it removes, leaves the new line in scratch and
-// returns true, so lines without its marker are neither copied nor written back. RunLinePass is a
-// whole removal pass: its status text, the rule over every line, and the full bar with its pause.
+// SweepBlocks visits the lines in blocks of 16384, the progress cadence of every pass after the
+// sort. ApplyLineRule runs a line rule over such a sweep, reporting progress before every 16384th
+// line; a rule looks at a line and, only when it found what it removes, leaves the new line in
+// scratch and returns true, so lines without its marker are neither copied nor written back.
+// RunLinePass is a whole removal pass: its status text, the rule over every line, and the full bar
+// with its pause.
 //
-// Since every line's result depends on that line alone, SweepBlocks shares the lines of a large
-// dictionary out between the calling thread and a helper thread, block by block. The calling
-// thread still announces every block, in order, as the blocks are taken up, so the window sees
-// the same calls as from a single sweep. A rule is therefore called from two threads at once and
-// must keep no state of its own.
+// Since every line's result depends on that line alone, SweepBlocks shares the blocks of a large
+// dictionary out between the calling thread and a helper thread. The calling thread still
+// announces every block, in order, as the blocks are taken up, so the window sees the same calls
+// as from a single sweep. A rule is therefore called from two threads at once and must keep no
+// state of its own.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +27,6 @@
 namespace velmora {
 
 inline constexpr int32_t kLineProgressMask = 0x3FFF;  // progress at i = 0, 16384, 32768, ...
-
-template <class Visit>
-void SweepLines(Converter& run, Visit&& visit) {
-  for (int32_t i = 0; i < run.LineCount; ++i) {
-    if ((i & kLineProgressMask) == 0) run.ShowLineProgress(i);
-    visit(i);
-  }
-}
 
 // What a thread of SweepBlocks works with: two scratch strings of its own, and where the helper
 // thread leaves a line it rewrote longer than it was (the list's storage for it is allocated on

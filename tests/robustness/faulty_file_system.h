@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <limits>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -34,14 +35,10 @@ class FaultyFileSystem : public FileSystem {
   }
 
   ssize_t Write(int fd, const void* buffer, size_t size) override {
-    if (write_budget == 0) {
-      errno = ENOSPC;
-      return -1;
-    }
-    ssize_t wrote = FileSystem::Write(fd, buffer, size < write_budget ? size : write_budget);
-    if (wrote > 0) write_budget -= static_cast<size_t>(wrote);
-    written_to_.insert(fd);
-    return wrote;
+    return Budgeted(fd, size, [&](size_t allowed) { return FileSystem::Write(fd, buffer, allowed); });
+  }
+  ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override {
+    return Budgeted(fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
   }
 
   int Close(int fd) override {
@@ -63,6 +60,22 @@ class FaultyFileSystem : public FileSystem {
   }
 
  private:
+  // A write of at most what is left of write_budget; the two threads of a large output may write
+  // at once.
+  template <class Write>
+  ssize_t Budgeted(int fd, size_t size, Write&& write) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (write_budget == 0) {
+      errno = ENOSPC;
+      return -1;
+    }
+    ssize_t wrote = write(size < write_budget ? size : write_budget);
+    if (wrote > 0) write_budget -= static_cast<size_t>(wrote);
+    written_to_.insert(fd);
+    return wrote;
+  }
+
+  std::mutex mutex_;
   std::set<int> written_to_;
 };
 
