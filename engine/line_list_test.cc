@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,48 @@ TEST(LineListLoadTest, RefusesAFileTooLargeBeforeReadingIt) {
   }
   EXPECT_TRUE(fs.reads.empty());
   EXPECT_EQ(Content(list), Lines{"old"});
+}
+
+// A large file is read in two halves at once. When the second half cannot be read, the load fails
+// and the list stays; when the file has shrunk, what is there is loaded.
+TEST(LineListLoadTest, LargeFileReadInHalves) {
+  class ReadAtFailing : public FileSystem {
+   public:
+    off_t from = 0;
+    int error = 0;  // 0: the file ends at `from`
+    ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override {
+      if (offset < from) return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
+      if (error == 0) return 0;
+      errno = error;
+      return -1;
+    }
+  };
+  TempDir dir;
+  const std::string line(99, 'x');
+  std::string bytes;
+  for (int k = 0; k < 200000; ++k) bytes += line + "\n";  // 20 MB
+  WriteFile(dir.File("big.txt"), bytes);
+  for (int error : {EIO, 0}) {
+    ReadAtFailing fs;
+    fs.from = static_cast<off_t>(bytes.size() / 2 + 1050);
+    fs.error = error;
+    LineList list;
+    list.Add("old");
+    if (error != 0) {
+      try {
+        list.LoadFile(dir.File("big.txt"), fs);
+        ADD_FAILURE() << "no error";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.kind(), FileError::Kind::kOpen);
+        EXPECT_EQ(e.error_number(), EIO);
+      }
+      EXPECT_EQ(Content(list), Lines{"old"});
+    } else {
+      list.LoadFile(dir.File("big.txt"), fs);
+      ASSERT_EQ(list.Count(), 100011);  // 100010 whole lines and the start of the next
+      EXPECT_EQ(list.Get(100010), std::string(50, 'x'));
+    }
+  }
 }
 
 TEST(LineListSaveTest, WritesEveryLineWithCrLf) {
