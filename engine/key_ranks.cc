@@ -98,12 +98,14 @@ void SortByChunk(KeyRecord* a, size_t n, int byte, KeyRecord* spare, size_t spar
   }
 }
 
-// The records a thread sorts through: 64 K of them, 1 MB.
+// The most records a thread sorts through: 64 K of them, 1 MB.
 constexpr size_t kSpareRecords = size_t{1} << 16;
 
 class Ranker {
  public:
-  Ranker(Slot* slots, uint32_t skip) : slots_(slots), skip_(skip) {}
+  // line_count: how many lines are ranked, so that a small list gets a small spare.
+  Ranker(Slot* slots, uint32_t skip, size_t line_count)
+      : slots_(slots), skip_(skip), spare_size_(std::min(kSpareRecords, line_count)) {}
 
   // The first byte of a key's chunk at depth 0: its bucket in the first distribution.
   unsigned FirstDigit(const Slot& slot) const {
@@ -128,8 +130,8 @@ class Ranker {
   // need a second chunk (mostly the several entries of one long headword) get it in one pass over
   // all of them, and the ranks go back to the slots in one pass at the end.
   void RankBucket(KeyRecord* a, size_t n, uint32_t first) {
-    if (!spare_) spare_.reset(new KeyRecord[kSpareRecords]);
-    SortByChunk(a, n, 6, spare_.get(), kSpareRecords);
+    if (!spare_) spare_.reset(new KeyRecord[spare_size_]);
+    SortByChunk(a, n, 6, spare_.get(), spare_size_);
     std::vector<Group> deeper;
     RankRuns(Group{a, n, 0, first}, deeper);
     if (!deeper.empty()) {
@@ -145,7 +147,7 @@ class Ranker {
         records[k]->chunk = ChunkAt(records[k]->line, records[k]->key_size, 1);
       }
       for (const Group& group : deeper) {
-        SortByChunk(group.records, group.size, 7, spare_.get(), kSpareRecords);
+        SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
         RankSorted(group);
       }
     }
@@ -198,7 +200,7 @@ class Ranker {
         KeyRecord& record = group.records[k];
         record.chunk = ChunkAt(record.line, record.key_size, group.depth);
       }
-      SortByChunk(group.records, group.size, 7, spare_.get(), kSpareRecords);
+      SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
       RankRuns(group, waiting);
     }
   }
@@ -206,13 +208,15 @@ class Ranker {
  private:
   Slot* slots_;
   uint32_t skip_;
+  size_t spare_size_;
   std::unique_ptr<KeyRecord[]> spare_;
 };
 
-// Runs work(d, worker) for every d in 0..255 on the calling thread and a helper thread, each
-// taking the next d as it becomes free and passing a worker of its own from make_worker().
+// Runs work(d, worker) for every d in 0..255 on the calling thread and, with two_threads, a helper
+// thread, each taking the next d as it becomes free and passing a worker of its own from
+// make_worker().
 template <class MakeWorker, class Work>
-void ForEachBucket(const MakeWorker& make_worker, Work&& work) {
+void ForEachBucket(bool two_threads, const MakeWorker& make_worker, Work&& work) {
   std::atomic<unsigned> next{0};
   std::exception_ptr helper_failure;
   auto take_buckets = [&] {
@@ -221,13 +225,15 @@ void ForEachBucket(const MakeWorker& make_worker, Work&& work) {
   };
   std::thread helper;
   try {
-    helper = std::thread([&] {
-      try {
-        take_buckets();
-      } catch (...) {
-        helper_failure = std::current_exception();
-      }
-    });
+    if (two_threads) {
+      helper = std::thread([&] {
+        try {
+          take_buckets();
+        } catch (...) {
+          helper_failure = std::current_exception();
+        }
+      });
+    }
   } catch (const std::system_error&) {
     // No second thread to be had: this thread takes every bucket.
   }
@@ -254,7 +260,7 @@ void RankHeadwordKeys(Slot* slots, int32_t count) {
   // lines counting its first bytes and then placing its records from its own places on.
   size_t piece_sizes[2][256] = {};
   auto count_first_bytes = [&] {
-    Ranker ranker(slots, skip);
+    Ranker ranker(slots, skip, 0);
     SplitWork(count, [&](int32_t begin, int32_t end) {
       size_t* sizes = piece_sizes[begin == 0 ? 0 : 1];
       std::memset(sizes, 0, 256 * sizeof sizes[0]);
@@ -286,7 +292,7 @@ void RankHeadwordKeys(Slot* slots, int32_t count) {
     sum += sizes[d];
   }
   std::unique_ptr<KeyRecord[]> records(new KeyRecord[static_cast<size_t>(count)]);
-  Ranker ranker(slots, skip);
+  Ranker ranker(slots, skip, 0);
   SplitWork(count, [&](int32_t begin, int32_t end) {
     size_t* next = piece_next[begin == 0 ? 0 : 1];
     for (int32_t i = begin; i < end; ++i) {
@@ -294,7 +300,8 @@ void RankHeadwordKeys(Slot* slots, int32_t count) {
       records[next[ranker.FirstDigit(slot)]++] = KeyRecord{ranker.ChunkAt(i, slot.cached, 0), i, slot.cached};
     }
   });
-  ForEachBucket([&] { return Ranker(slots, skip); }, [&](unsigned d, Ranker& worker) {
+  ForEachBucket(count >= kSplitMinCount, [&] { return Ranker(slots, skip, static_cast<size_t>(count)); },
+                [&](unsigned d, Ranker& worker) {
     if (sizes[d] > 0) worker.RankBucket(records.get() + starts[d], sizes[d], static_cast<uint32_t>(starts[d]));
   });
 }
