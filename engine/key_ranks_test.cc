@@ -55,6 +55,10 @@ TEST(KeyRanksTest, OrderEqualKeysAndPrefixesLikeTheKeys) {
       mark + "abcdefghabcdefgh : 12", mark + "ijklmnop1 : 12a", mark + "IJKLMNOP2 : 12b",  // a pair
       mark + long_key + " : 13", mark + long_key + " : 14", mark + long_key + "r : 15",  // many rounds
       mark + "a\x01" "b : 16", mark + "a_b : 17", mark + "\x88\x9F : 18", mark + "\xE0\x40 : 19",
+      // Bytes above 0x80 whose low seven bits are letters do not fold; '@', '[', '`' and '{' sit
+      // beside the letters.
+      mark + "abcdefgh\xE1\xFA\xC1\xDA : 19a", mark + "ABCDEFGHabcdefgh : 19b",
+      mark + "@[`{azAZ@[`{azAZ : 19c", mark + "@[`{AZaz@[`{AZaz : 19d", mark + "\x9F\xE1\xFAqrstuv : 19e",
       "no separator", mark + "z : 20",
   };
   for (bool keys_known : {false, true}) ExpectRanksOrderLikeKeys(lines, keys_known, AllPairs(lines.size()));
