@@ -109,18 +109,14 @@ void RunRemovalPasses(Converter& run) {
   // first block catches up with them; a dictionary whose first block leaves the separator open
   // gets those two passes on their own after the sweep.
   int32_t first_block = 0;
+  int32_t first_end = std::min(run.LineCount, kSweepBlockLines);
   ExampleSeparatorSearch search;
   bool decided = true;
-  std::vector<Stage> catching_up;
   if (examples_checked && run.LineCount > 0) {
-    int32_t first_end = std::min(run.LineCount, kSweepBlockLines);
     SweepThread thread;
     SweepStages(run.DicLines, stages, 0, first_end, thread);
     decided = search.LookAt(run.DicLines, 0, first_end) || first_end == run.LineCount;
     first_block = 1;
-    if (decided && !search.separator().empty()) {
-      catching_up.push_back(ExampleStage(search.separator()));
-    }
   }
   std::vector<Stage> closing;
   if (examples_checked && decided && !search.separator().empty()) {
@@ -129,7 +125,6 @@ void RunRemovalPasses(Converter& run) {
   }
   if (decided) {
     closing.push_back(kUntranslatedStage);
-    catching_up.push_back(kUntranslatedStage);
     passes.push_back({texts::kPhaseEmptyEntries, false});
   }
   stages.insert(stages.end(), closing.begin(), closing.end());
@@ -137,9 +132,9 @@ void RunRemovalPasses(Converter& run) {
   ReplayedPasses replay(run, std::move(passes));
   if (first_block == 1) {
     replay.ReachBlock(0);
-    if (!catching_up.empty()) {
+    if (decided) {
       SweepThread thread;
-      run.EmptyCount += SweepStages(run.DicLines, catching_up, 0, std::min(run.LineCount, kSweepBlockLines), thread);
+      run.EmptyCount += SweepStages(run.DicLines, closing, 0, first_end, thread);
     }
   }
   run.EmptyCount += SweepBlocks(
