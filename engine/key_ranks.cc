@@ -28,7 +28,8 @@ constexpr size_t kPrefetchAhead = 8;
 
 // One line in the radix sort: kChunkBytes folded bytes of its key from the depth being sorted,
 // packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
-// end (no loaded line holds 0x00, so a key that begins another still sorts first).
+// end. No key holds a 0x00 (the search for " : " ends at one), so a key that begins another still
+// sorts first.
 struct KeyRecord {
   uint64_t chunk;
   int32_t line;
@@ -205,7 +206,6 @@ class Ranker {
     }
   }
 
- private:
   Slot* slots_;
   uint32_t skip_;
   size_t spare_size_;
