@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
 constexpr int32_t kWritePrefetchAhead = 12;
+constexpr size_t kGatherBytes = size_t{1} << 20;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   struct stat first {}, second {};
@@ -89,45 +90,65 @@ void Converter::CheckOutputNames(const std::string& source) {
   if (SameFile(fs_, LogPath, source)) throw FileError(FileError::Kind::kLogIsSource, LogPath, 0);
 }
 
-// The output is written a block of lines at a time (the progress cadence of line_sweep.h), each
-// block's bytes gathered into one buffer. Into a new file the blocks go at their own places, from
-// two threads; a pipe or a device takes them in order.
+// The output is written a block of lines at a time (the progress cadence of line_sweep.h). Into a
+// new file the blocks go at their own places, from two threads, each gathering its lines into a
+// buffer of about a megabyte (a longer line goes out as it stands); a pipe or a device takes the
+// lines in order.
 void Converter::WriteOutput() {
   ShowPhase(texts::kPhaseWriting);
   ReplacingFile output(fs_, OutputPath);
   const LineList::Slot* slots = DicLines.Slots();
   int32_t blocks = (LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
-  std::vector<uint64_t> block_offsets(static_cast<size_t>(blocks) + 1, 0);
-  for (int32_t i = 0; i < LineCount; ++i) {
-    if (slots[i].size == 0) continue;
-    block_offsets[i / kSweepBlockLines + 1] += slots[i].size + 2;
-    ++WrittenCount;
-  }
-  for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
-  auto gather = [slots](int32_t begin, int32_t end, Bytes& bytes) {
-    bytes.clear();
-    for (int32_t i = begin; i < end; ++i) {
-      // The sort scattered the lines over memory; fetching a few ahead overlaps the waits.
-      if (i + kWritePrefetchAhead < end) __builtin_prefetch(slots[i + kWritePrefetchAhead].data);
-      if (slots[i].size == 0) continue;
-      bytes.append(slots[i].data, slots[i].size);
-      bytes.append("\r\n");
-    }
-  };
   auto show_block = [this](int32_t block) { ShowLineProgress(block * kSweepBlockLines); };
-  if (output.positional()) {
+  auto line_at = [slots, this](int32_t i) {
+    // The sort scattered the lines over memory; fetching a few ahead overlaps the waits.
+    if (i + kWritePrefetchAhead < LineCount) __builtin_prefetch(slots[i + kWritePrefetchAhead].data);
+    return std::string_view(slots[i].data, slots[i].size);
+  };
+  if (!output.positional()) {
+    for (int32_t i = 0; i < LineCount; ++i) {
+      if (i % kSweepBlockLines == 0) show_block(i / kSweepBlockLines);
+      std::string_view line = line_at(i);
+      if (line.empty()) continue;
+      output.Append(line);
+      output.Append("\r\n");
+      ++WrittenCount;
+    }
+  } else {
+    std::vector<uint64_t> block_offsets(static_cast<size_t>(blocks) + 1, 0);
+    for (int32_t i = 0; i < LineCount; ++i) {
+      if (slots[i].size == 0) continue;
+      block_offsets[i / kSweepBlockLines + 1] += slots[i].size + 2;
+      ++WrittenCount;
+    }
+    for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
     SweepBlocks(*this, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
-      gather(begin, end, thread.scratch);
-      output.WriteAt(block_offsets[begin / kSweepBlockLines], thread.scratch);
+      uint64_t offset = block_offsets[begin / kSweepBlockLines];
+      Bytes& gathered = thread.scratch;
+      auto put = [&](std::string_view bytes) {
+        output.WriteAt(offset, bytes);
+        offset += bytes.size();
+      };
+      gathered.clear();
+      for (int32_t i = begin; i < end; ++i) {
+        std::string_view line = line_at(i);
+        if (line.empty()) continue;
+        if (line.size() >= kGatherBytes) {
+          put(gathered);
+          gathered.clear();
+          put(line);
+        } else {
+          gathered.append(line);
+        }
+        gathered.append("\r\n");
+        if (gathered.size() >= kGatherBytes) {
+          put(gathered);
+          gathered.clear();
+        }
+      }
+      put(gathered);
       return 0;
     });
-  } else {
-    Bytes bytes;
-    for (int32_t b = 0; b < blocks; ++b) {
-      show_block(b);
-      gather(b * kSweepBlockLines, std::min(LineCount, (b + 1) * kSweepBlockLines), bytes);
-      output.Append(bytes);
-    }
   }
   EndPhase();
   output.Commit();
