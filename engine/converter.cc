@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
-constexpr int32_t kWritePrefetchAhead = 12;
 constexpr size_t kGatherBytes = size_t{1} << 20;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
@@ -101,8 +100,7 @@ void Converter::WriteOutput() {
   int32_t blocks = (LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
   auto show_block = [this](int32_t block) { ShowLineProgress(block * kSweepBlockLines); };
   auto line_at = [slots, this](int32_t i) {
-    // The sort scattered the lines over memory; fetching a few ahead overlaps the waits.
-    if (i + kWritePrefetchAhead < LineCount) __builtin_prefetch(slots[i + kWritePrefetchAhead].data);
+    if (i + kPrefetchLinesAhead < LineCount) PrefetchLineBytes(slots[i + kPrefetchLinesAhead]);
     return std::string_view(slots[i].data, slots[i].size);
   };
   if (!output.positional()) {

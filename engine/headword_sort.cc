@@ -27,7 +27,6 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
   RankHeadwordKeys(slots, count);
   SortRange all{0, count - 1};
   auto exchange = [slots](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); };
-  auto look_ahead = [](int32_t) {};
   // Ranks order the lines as their keys do, so comparing two ranks answers as comparing the keys.
   auto compare_keys = [slots](int32_t i, int32_t p) {
     uint32_t a = slots[i].cached;
@@ -54,7 +53,7 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
     return compare_keys(i, p);
   };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
-    QuickSort(all, main_compare, exchange, [](SortRange) { return false; }, look_ahead);
+    QuickSort(all, main_compare, exchange, [](SortRange) { return false; });
   } else {
     Counter helper_uncounted;
     auto helper_compare = [&](int32_t i, int32_t p) {
@@ -64,7 +63,7 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
       }
       return compare_keys(i, p);
     };
-    ParallelQuickSort(all, main_compare, helper_compare, exchange, look_ahead, drain,
+    ParallelQuickSort(all, main_compare, helper_compare, exchange, drain,
                       [&] { helper_counted.fetch_add(helper_uncounted.value); }, kMinSharedPart);
   }
 }

@@ -14,18 +14,23 @@ namespace {
 
 constexpr size_t kChunkSize = size_t{1} << 20;
 
+#if defined(__SSE2__)
+// Bit k is set when block[k] is a CR, an LF or a 0x00. REQUIRES: 16 bytes readable at block
+inline unsigned LineEndsIn(const char* block) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
+  __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
+  __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(cr, lf), nul)));
+}
+#endif
+
 // The first CR, LF or 0x00 at or after p. The content ends in a 0x00, so there is one; limit is
 // one past that 0x00, the end of what may be read.
 const char* FindLineEnd(const char* p, const char* limit) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
   for (; p + 16 <= limit; p += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned ends = _mm_movemask_epi8(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)), _mm_cmpeq_epi8(bytes, nul)));
-    if (ends != 0) return p + __builtin_ctz(ends);
+    if (unsigned ends = LineEndsIn(p); ends != 0) return p + __builtin_ctz(ends);
   }
 #endif
   while (*p != '\r' && *p != '\n' && *p != '\0') ++p;
@@ -105,14 +110,8 @@ class LineSplitter {
     };
     const char* block = line;
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
     for (; block + 16 <= limit_; block += 16) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-      unsigned ends = _mm_movemask_epi8(_mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)), _mm_cmpeq_epi8(bytes, nul)));
-      for (; ends != 0; ends &= ends - 1) {
+      for (unsigned ends = LineEndsIn(block); ends != 0; ends &= ends - 1) {
         if (!line_end_at(block + __builtin_ctz(ends))) return line < stop && *line == '\0' && line < bounds_[2];
       }
     }

@@ -12,8 +12,6 @@ namespace {
 // Below this many lines a second thread costs more than it saves.
 constexpr int32_t kParallelMinLines = 4 * kSweepBlockLines;
 
-constexpr int32_t kPrefetchAhead = 12;
-
 // Whether the rule is to see the line, by the markers it may hold; looks at the line's bytes only
 // when its markers are stale, and keeps what it finds in the slot.
 bool MayHold(LineList::Slot& slot, uint32_t needed) {
@@ -22,12 +20,12 @@ bool MayHold(LineList::Slot& slot, uint32_t needed) {
   return (slot.cached & needed) != 0;
 }
 
+// Fetches ahead the bytes of a line that the rule may see.
 void PrefetchLine(const LineList::Slot& slot, uint32_t needed) {
   if (needed != markers::kEveryLine && slot.cached != LineList::kStale && (slot.cached & needed) == 0) {
     return;
   }
-  __builtin_prefetch(slot.data);
-  if (slot.size > 64) __builtin_prefetch(slot.data + 64);
+  PrefetchLineBytes(slot);
 }
 
 // Returns how many lines of the block the rule rewrote.
@@ -36,9 +34,7 @@ int32_t ApplyToLines(LineList& lines, const LineRule& rule, uint32_t needed, int
   int32_t rewritten = 0;
   LineList::Slot* slots = lines.Slots();
   for (int32_t i = begin; i < end; ++i) {
-    // After the sort, neighbouring lines lie anywhere in memory: fetching the bytes of a line a
-    // few steps ahead overlaps the waits for memory instead of taking them one by one.
-    if (i + kPrefetchAhead < end) PrefetchLine(slots[i + kPrefetchAhead], needed);
+    if (i + kPrefetchLinesAhead < end) PrefetchLine(slots[i + kPrefetchLinesAhead], needed);
     if (!MayHold(slots[i], needed)) continue;
     if (!rule(lines.Get(i), thread.scratch)) continue;
     ++rewritten;

@@ -26,7 +26,15 @@
 
 namespace velmora {
 
-inline constexpr int32_t kLineProgressMask = 0x3FFF;  // progress at i = 0, 16384, 32768, ...
+inline constexpr int32_t kSweepBlockLines = 16384;  // progress at i = 0, 16384, 32768, ...
+
+// After the sort, neighbouring lines lie anywhere in memory: a sweep fetches the bytes of the line
+// this many steps ahead, which overlaps the waits for memory instead of taking them one by one.
+inline constexpr int32_t kPrefetchLinesAhead = 12;
+inline void PrefetchLineBytes(const LineList::Slot& slot) {
+  __builtin_prefetch(slot.data);
+  if (slot.size > 64) __builtin_prefetch(slot.data + 64);
+}
 
 // What a thread of SweepBlocks works with: two scratch strings of its own, and where the helper
 // thread leaves a line it rewrote longer than it was (the list's storage for it is allocated on
@@ -40,8 +48,6 @@ struct SweepThread {
   // Returns whether it was written now.
   bool Store(LineList& lines, int32_t i, std::string_view bytes);
 };
-
-inline constexpr int32_t kSweepBlockLines = kLineProgressMask + 1;
 
 // Calls work(begin, end, thread) for every block of kSweepBlockLines lines of run.DicLines from
 // first_block on, and announce(b) on the calling thread for each of those blocks b in order,

@@ -21,10 +21,10 @@
 
 namespace velmora {
 
-template <class MainCompare, class HelperCompare, class Exchange, class LookAhead, class Wait,
+template <class MainCompare, class HelperCompare, class Exchange, class Wait,
           class HelperDone>
 void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare& helper_compare,
-                       Exchange& exchange, LookAhead& look_ahead, Wait&& wait,
+                       Exchange& exchange, Wait&& wait,
                        HelperDone&& helper_done, int32_t min_shared_size) {
   std::mutex mutex;
   std::condition_variable changed;
@@ -61,7 +61,7 @@ void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare
         shared.pop_back();
         ++working;
       }
-      QuickSort(part, compare, exchange, give_away, look_ahead);
+      QuickSort(part, compare, exchange, give_away);
       std::lock_guard<std::mutex> lock(mutex);
       --working;
       changed.notify_all();

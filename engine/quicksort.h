@@ -20,30 +20,17 @@ struct SortRange {
   int32_t right;
 };
 
-// How far ahead of its scans a partitioning pass announces the elements it will compare.
-inline constexpr int32_t kLookAhead = 8;
-
 // One partitioning pass over left..right. Returns the two parts it leaves: the left part is
 // left..j, the right part i..right; a part with fewer than two elements needs no more sorting.
-// look_ahead(k) announces an element of the range that a scan will soon compare.
 // REQUIRES: 0 <= left < right
-template <class Compare, class Exchange, class LookAhead>
-std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exchange& exchange,
-                                          LookAhead& look_ahead) {
+template <class Compare, class Exchange>
+std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exchange& exchange) {
   int32_t i = range.left;
   int32_t j = range.right;
   int32_t p = range.left + (range.right - range.left) / 2;
   do {
-    for (;;) {
-      if (i + kLookAhead <= range.right) look_ahead(i + kLookAhead);
-      if (compare(i, p) >= 0) break;
-      ++i;
-    }
-    for (;;) {
-      if (j - kLookAhead >= range.left) look_ahead(j - kLookAhead);
-      if (compare(j, p) <= 0) break;
-      --j;
-    }
+    while (compare(i, p) < 0) ++i;
+    while (compare(j, p) > 0) --j;
     if (i <= j) {
       exchange(i, j);
       if (p == i) {
@@ -60,17 +47,16 @@ std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exc
 
 // Sorts range completely. compare(x, y) < 0 means x sorts before y; exchange(x, y) swaps them.
 // give_away(part) may take a part that would wait for later and sort it elsewhere (another
-// thread); it returns whether it took it. look_ahead is Partition's.
-template <class Compare, class Exchange, class GiveAway, class LookAhead>
-void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange, GiveAway&& give_away,
-               LookAhead&& look_ahead) {
+// thread); it returns whether it took it.
+template <class Compare, class Exchange, class GiveAway>
+void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange, GiveAway&& give_away) {
   std::vector<SortRange> waiting;
   if (range.left < range.right) waiting.push_back(range);
   while (!waiting.empty()) {
     SortRange current = waiting.back();
     waiting.pop_back();
     while (current.left < current.right) {
-      auto [left_part, right_part] = Partition(current, compare, exchange, look_ahead);
+      auto [left_part, right_part] = Partition(current, compare, exchange);
       bool left_open = left_part.left < left_part.right;
       bool right_open = right_part.left < right_part.right;
       if (left_open && right_open) {
@@ -91,7 +77,7 @@ void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange, GiveAway
 
 template <class Compare, class Exchange>
 void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
-  QuickSort(range, compare, exchange, [](SortRange) { return false; }, [](int32_t) {});
+  QuickSort(range, compare, exchange, [](SortRange) { return false; });
 }
 
 }  // namespace velmora

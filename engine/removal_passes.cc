@@ -55,8 +55,6 @@ Stage ExampleStage(std::string_view separator) {
 
 constexpr Stage kUntranslatedStage{RemoveUntranslatedRule, markers::kMaybeUntranslated, true};
 
-constexpr int32_t kPrefetchAhead = 12;
-
 // Takes lines begin .. end - 1 through the stages and returns how many lines a counted stage
 // rewrote. A line's markers are named once, and again after each stage that rewrote it, so a
 // stage looks only at lines that may hold its marker; the markers of the line as it leaves are
@@ -66,13 +64,7 @@ int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, int32_t b
   LineList::Slot* slots = lines.Slots();
   int32_t counted = 0;
   for (int32_t i = begin; i < end; ++i) {
-    // After the sort, neighbouring lines lie anywhere in memory: fetching a line a few steps
-    // ahead overlaps the waits for memory instead of taking them one by one.
-    if (i + kPrefetchAhead < end) {
-      const LineList::Slot& ahead = slots[i + kPrefetchAhead];
-      __builtin_prefetch(ahead.data);
-      if (ahead.size > 64) __builtin_prefetch(ahead.data + 64);
-    }
+    if (i + kPrefetchLinesAhead < end) PrefetchLineBytes(slots[i + kPrefetchLinesAhead]);
     std::string_view line = lines.Get(i);
     uint32_t found = markers::MarkersIn(line);
     Bytes* out = &thread.scratch;
@@ -145,7 +137,7 @@ void RunRemovalPasses(Converter& run) {
       first_block);
   replay.Finish();
   if (examples_checked) {
-    if (!decided) search.LookAt(run.DicLines, kSweepBlockLines, run.LineCount);
+    if (!decided) search.LookAt(run.DicLines, first_end, run.LineCount);
     run.ExampleSeparator = search.separator();
   }
   if (decided) return;

@@ -19,6 +19,17 @@ std::string Option(RemovalOption option) { return "option " + std::to_string(sta
 std::string Status(std::string_view text) { return "status " + std::string(text); }
 const std::string kPause = "pause 100";
 
+// The eight option reads, in the passes' order, that a run makes before its first pass, followed
+// by the calls after them.
+std::vector<std::string> WithEveryOptionRead(std::vector<std::string> after) {
+  std::vector<std::string> calls;
+  for (int option = 0; option < kRemovalOptionCount; ++option) {
+    calls.push_back(Option(static_cast<RemovalOption>(option)));
+  }
+  calls.insert(calls.end(), after.begin(), after.end());
+  return calls;
+}
+
 // The UTF-8 lines in code page 932, each followed by CR LF.
 std::string Cp932Lines(const std::vector<std::string>& lines) {
   std::string bytes;
@@ -81,11 +92,7 @@ TEST_F(RemovalPassesRun, ReadsEveryOptionOnceBeforeThePassesThatRunInOrder) {
   expected_lines.insert(expected_lines.end(), trimmed.begin(), trimmed.end());
   EXPECT_EQ(output, Cp932Lines(expected_lines));
   // clang-format off
-  EXPECT_EQ(PassCalls(), (std::vector<std::string>{
-      Option(RemovalOption::kReadings), Option(RemovalOption::kPronunciation),
-      Option(RemovalOption::kKanaPronunciation), Option(RemovalOption::kSyllabification),
-      Option(RemovalOption::kInflections), Option(RemovalOption::kLevelMarks),
-      Option(RemovalOption::kNotes), Option(RemovalOption::kExamples),
+  EXPECT_EQ(PassCalls(), WithEveryOptionRead({
       Status(texts::kPhaseRestoring), kPause,
       Status(texts::kPhaseReadings), kPause,
       Status(texts::kPhasePronunciation), kPause,
@@ -128,11 +135,7 @@ TEST_F(RemovalPassesRun, UncheckedOptionsAndExamplesWithoutSeparatorLeaveNoTrace
   expected_lines.insert(expected_lines.end(), examples.begin(), examples.end());
   EXPECT_EQ(output, Cp932Lines(expected_lines));
   // clang-format off
-  EXPECT_EQ(PassCalls(), (std::vector<std::string>{
-      Option(RemovalOption::kReadings), Option(RemovalOption::kPronunciation),
-      Option(RemovalOption::kKanaPronunciation), Option(RemovalOption::kSyllabification),
-      Option(RemovalOption::kInflections), Option(RemovalOption::kLevelMarks),
-      Option(RemovalOption::kNotes), Option(RemovalOption::kExamples),
+  EXPECT_EQ(PassCalls(), WithEveryOptionRead({
       Status(texts::kPhaseRestoring), kPause,
       Status(texts::kPhasePronunciation), kPause,
       Status(texts::kPhaseSyllabification), kPause,

@@ -4,7 +4,6 @@
 #include "bench/generator/dictionary_generator.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <string_view>
@@ -26,16 +25,9 @@ std::vector<std::string> Lines(const GeneratorOptions& options) {
 }
 
 bool DecodesAsCp932(std::string_view bytes) {
-  iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string out(bytes.size() * 2, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  size_t in_left = bytes.size();
-  char* to = out.data();
-  size_t to_left = out.size();
-  size_t done = iconv(converter, &in, &in_left, &to, &to_left);
-  iconv_close(converter);
-  return done != static_cast<size_t>(-1) && in_left == 0;
+  bool complete = false;
+  velmora::testing::Iconv(bytes, "CP932", "UTF-8", &complete);
+  return complete;
 }
 
 TEST(DictionaryGeneratorTest, SameSeedSameBytesOtherSeedOtherBytes) {

@@ -2,7 +2,6 @@
 // one of the two outcomes with the output and the log that the conversion defines, never in a crash
 // or a stray exception.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -58,16 +57,7 @@ Conversion Convert(const std::string& input) {
 
 // utf8 in another encoding, by the system's iconv.
 std::string Encode(const std::string& utf8, const char* encoding) {
-  iconv_t converter = iconv_open(encoding, "UTF-8");
-  std::string out(utf8.size() * 4 + 16, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t in_left = utf8.size();
-  char* to = out.data();
-  size_t to_left = out.size();
-  iconv(converter, &in, &in_left, &to, &to_left);
-  iconv_close(converter);
-  out.resize(out.size() - to_left);
-  return out;
+  return Iconv(utf8, "UTF-8", encoding);
 }
 
 // n entries "■word<i> : 訳<i>" in UTF-8, CR LF after each.

@@ -53,21 +53,30 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-std::string Cp932(std::string_view utf8) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
+std::string Iconv(std::string_view text, const char* from, const char* to, bool* complete) {
+  iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "iconv cannot encode CP932";
+    ADD_FAILURE() << "iconv cannot convert from " << from << " to " << to;
+    if (complete != nullptr) *complete = false;
     return {};
   }
-  std::string out(utf8.size() * 2 + 16, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t in_left = utf8.size();
-  char* to = out.data();
-  size_t to_left = out.size();
-  size_t done = iconv(converter, &in, &in_left, &to, &to_left);
+  // Four bytes out for every byte in hold any of the encodings the tests use, and a byte-order mark.
+  std::string out(text.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t in_left = text.size();
+  char* next = out.data();
+  size_t out_left = out.size();
+  size_t done = iconv(converter, &in, &in_left, &next, &out_left);
   iconv_close(converter);
-  if (done == static_cast<size_t>(-1)) ADD_FAILURE() << "not encodable in CP932: " << utf8;
-  out.resize(out.size() - to_left);
+  if (complete != nullptr) *complete = done != static_cast<size_t>(-1) && in_left == 0;
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+std::string Cp932(std::string_view utf8) {
+  bool complete = false;
+  std::string out = Iconv(utf8, "UTF-8", "CP932", &complete);
+  if (!complete) ADD_FAILURE() << "not encodable in CP932: " << utf8;
   return out;
 }
 

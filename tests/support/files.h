@@ -26,6 +26,10 @@ void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// text converted by the system's iconv from one encoding to another. *complete, when given, says
+// whether all of it converted; what follows the first byte that does not convert is dropped.
+std::string Iconv(std::string_view text, const char* from, const char* to, bool* complete = nullptr);
+
 // The code page 932 bytes of UTF-8 text; fails the calling test on text cp932 cannot hold.
 std::string Cp932(std::string_view utf8);
 
