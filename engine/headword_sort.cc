@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <thread>
-#include <utility>
 
 #include "engine/bytes.h"
 #include "engine/dictionary_marks.h"
 #include "engine/key_ranks.h"
 #include "engine/parallel_quicksort.h"
 #include "engine/quicksort.h"
+#include "engine/rank_partition.h"
 #include "engine/split_work.h"
 #include "engine/texts.h"
 
@@ -26,46 +26,41 @@ constexpr int32_t kHelperCountBatch = 4096;
 void SortLines(Converter& run, Slot* slots, int32_t count) {
   RankHeadwordKeys(slots, count);
   SortRange all{0, count - 1};
-  auto exchange = [slots](int32_t i, int32_t j) { std::swap(slots[i], slots[j]); };
-  // Ranks order the lines as their keys do, so comparing two ranks answers as comparing the keys.
-  auto compare_keys = [slots](int32_t i, int32_t p) {
-    uint32_t a = slots[i].cached;
-    uint32_t b = slots[p].cached;
-    return a < b ? -1 : (a > b ? 1 : 0);
-  };
 
   // Every comparison is counted on the calling thread, which alone drives the progress: the
   // helper's comparisons arrive in batches through `helper_counted` and are added as they come.
-  // Each thread's own counter sits on a cache line of its own: counters that share one make the
-  // two threads wait for each other at every comparison.
-  struct alignas(64) Counter {
+  // Each thread's own tally sits on a cache line of its own: tallies that share one make the two
+  // threads wait for each other.
+  struct alignas(64) Tally {
     int32_t value = 0;
   };
   alignas(64) std::atomic<int32_t> helper_counted{0};
-  Counter main_since_drain;
+  Tally main_since_drain;
   auto drain = [&] { run.CountComparisons(helper_counted.exchange(0)); };
-  auto main_compare = [&](int32_t i, int32_t p) {
-    run.CountComparison();
-    if (++main_since_drain.value == kHelperCountBatch) {
+  auto main_count = [&](int32_t comparisons) {
+    run.CountComparisons(comparisons);
+    main_since_drain.value += comparisons;
+    if (main_since_drain.value >= kHelperCountBatch) {
       main_since_drain.value = 0;
       drain();
     }
-    return compare_keys(i, p);
   };
+  auto main_partition = [&](SortRange part) { return PartitionByRank(part, slots, main_count); };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
-    QuickSort(all, main_compare, exchange, [](SortRange) { return false; });
-  } else {
-    Counter helper_uncounted;
-    auto helper_compare = [&](int32_t i, int32_t p) {
-      if (++helper_uncounted.value == kHelperCountBatch) {
-        helper_counted.fetch_add(helper_uncounted.value);
-        helper_uncounted.value = 0;
-      }
-      return compare_keys(i, p);
-    };
-    ParallelQuickSort(all, main_compare, helper_compare, exchange, drain,
-                      [&] { helper_counted.fetch_add(helper_uncounted.value); }, kMinSharedPart);
+    SortParts(all, main_partition, [](SortRange) { return false; });
+    return;
   }
+  Tally helper_uncounted;
+  auto helper_count = [&](int32_t comparisons) {
+    helper_uncounted.value += comparisons;
+    if (helper_uncounted.value >= kHelperCountBatch) {
+      helper_counted.fetch_add(helper_uncounted.value);
+      helper_uncounted.value = 0;
+    }
+  };
+  auto helper_partition = [&](SortRange part) { return PartitionByRank(part, slots, helper_count); };
+  ParallelQuickSort(all, main_partition, helper_partition, drain,
+                    [&] { helper_counted.fetch_add(helper_uncounted.value); }, kMinSharedPart);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // A line's key is its bytes up to and including the space before its first " : " (empty when it
 // has none), compared with CompareFolded. The order of lines with equal keys is the one the
 // partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
-// it only makes each comparison cheap: it ranks the keys first (key_ranks.h) and compares ranks.
+// it only makes each comparison cheap: it ranks the keys first (key_ranks.h) and compares ranks,
+// a block of lines at a time (rank_partition.h).
 // The protection bytes of the entry check stay in the lines: the sweep after the sort
 // (removal_passes.h) turns them back.
 #pragma once

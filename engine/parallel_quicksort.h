@@ -21,11 +21,11 @@
 
 namespace velmora {
 
-template <class MainCompare, class HelperCompare, class Exchange, class Wait,
-          class HelperDone>
-void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare& helper_compare,
-                       Exchange& exchange, Wait&& wait,
-                       HelperDone&& helper_done, int32_t min_shared_size) {
+// main_partition and helper_partition are the partitioning passes (see SortParts) of the calling
+// thread and of the helper.
+template <class MainPartition, class HelperPartition, class Wait, class HelperDone>
+void ParallelQuickSort(SortRange range, MainPartition& main_partition, HelperPartition& helper_partition,
+                       Wait&& wait, HelperDone&& helper_done, int32_t min_shared_size) {
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<SortRange> shared{range};
@@ -41,7 +41,7 @@ void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare
   };
 
   // Takes parts until none is left and no thread is sorting one (which could share another).
-  auto sort_parts = [&](auto& compare, bool calling_thread) {
+  auto sort_parts = [&](auto& partition, bool calling_thread) {
     for (;;) {
       SortRange part;
       {
@@ -61,7 +61,7 @@ void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare
         shared.pop_back();
         ++working;
       }
-      QuickSort(part, compare, exchange, give_away);
+      SortParts(part, partition, give_away);
       std::lock_guard<std::mutex> lock(mutex);
       --working;
       changed.notify_all();
@@ -71,13 +71,13 @@ void ParallelQuickSort(SortRange range, MainCompare& main_compare, HelperCompare
   std::thread helper;
   try {
     helper = std::thread([&] {
-      sort_parts(helper_compare, false);
+      sort_parts(helper_partition, false);
       helper_done();
     });
   } catch (const std::system_error&) {
     // No second thread to be had: the calling thread sorts everything.
   }
-  sort_parts(main_compare, true);
+  sort_parts(main_partition, true);
   if (helper.joinable()) helper.join();
   wait();
 }

@@ -45,18 +45,18 @@ std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exc
   return {SortRange{range.left, j}, SortRange{i, range.right}};
 }
 
-// Sorts range completely. compare(x, y) < 0 means x sorts before y; exchange(x, y) swaps them.
-// give_away(part) may take a part that would wait for later and sort it elsewhere (another
-// thread); it returns whether it took it.
-template <class Compare, class Exchange, class GiveAway>
-void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange, GiveAway&& give_away) {
+// Sorts range completely, taking each part through partition(part), a pass that leaves the parts
+// as Partition does. give_away(part) may take a part that would wait for later and sort it
+// elsewhere (another thread); it returns whether it took it.
+template <class PartitionPass, class GiveAway>
+void SortParts(SortRange range, PartitionPass& partition, GiveAway&& give_away) {
   std::vector<SortRange> waiting;
   if (range.left < range.right) waiting.push_back(range);
   while (!waiting.empty()) {
     SortRange current = waiting.back();
     waiting.pop_back();
     while (current.left < current.right) {
-      auto [left_part, right_part] = Partition(current, compare, exchange);
+      auto [left_part, right_part] = partition(current);
       bool left_open = left_part.left < left_part.right;
       bool right_open = right_part.left < right_part.right;
       if (left_open && right_open) {
@@ -75,9 +75,11 @@ void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange, GiveAway
   }
 }
 
+// Sorts range completely. compare(x, y) < 0 means x sorts before y; exchange(x, y) swaps them.
 template <class Compare, class Exchange>
 void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
-  QuickSort(range, compare, exchange, [](SortRange) { return false; });
+  auto partition = [&](SortRange part) { return Partition(part, compare, exchange); };
+  SortParts(range, partition, [](SortRange) { return false; });
 }
 
 }  // namespace velmora

@@ -1,0 +1,95 @@
+// The partitioning pass of quicksort.h over slots whose `cached` holds their key's rank
+// (key_ranks.h), a block of positions at a time.
+//
+// With ranks, each comparison sets a line's rank against the pivot's, and all a pass needs to know
+// is where each scan stops: the scan from the left at a rank not below the pivot's, the scan from
+// the right at one not above it. While the two scans are far apart, the pass looks at 128
+// positions on a side without a branch per line, notes the stops among them, and exchanges the
+// k-th stop on the left with the k-th on the right: the exchanges the step-by-step pass makes, in
+// its order. Near the meeting point the step-by-step pass takes over where they left off. So the
+// slots end as Partition leaves them, and the comparisons counted are exactly those it makes;
+// count(n) hears of them in small batches, each as soon as it is certain that the step-by-step
+// pass would make it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "engine/line_list.h"
+#include "engine/quicksort.h"
+
+namespace velmora {
+
+// REQUIRES: 0 <= range.left < range.right
+template <class Count>
+std::pair<SortRange, SortRange> PartitionByRank(SortRange range, LineList::Slot* slots, Count& count) {
+  constexpr int32_t kBlock = 128;
+  const int32_t left = range.left;
+  const int32_t right = range.right;
+  const uint32_t pivot = slots[left + (right - left) / 2].cached;
+  // The step-by-step pass's scan positions, as they stand before its next round.
+  int32_t i = left;
+  int32_t j = right;
+  // Positions i .. left_end - 1 and right_end + 1 .. j have been looked at; the stops among them
+  // not yet exchanged are left_stops[left_next ..] and right_stops[right_next ..].
+  int32_t left_end = left;
+  int32_t right_end = right;
+  int32_t left_stops[kBlock];
+  int32_t right_stops[kBlock];
+  int32_t left_next = 0;
+  int32_t left_count = 0;
+  int32_t right_next = 0;
+  int32_t right_count = 0;
+  int32_t counted = 0;
+  for (;;) {
+    if (left_next == left_count) {
+      if (right_end - left_end + 1 < kBlock) break;
+      left_next = left_count = 0;
+      for (int32_t k = 0; k < kBlock; ++k) {
+        left_stops[left_count] = left_end + k;
+        left_count += slots[left_end + k].cached >= pivot;
+      }
+      left_end += kBlock;
+    }
+    if (right_next == right_count) {
+      if (right_end - left_end + 1 < kBlock) break;
+      right_next = right_count = 0;
+      for (int32_t k = 0; k < kBlock; ++k) {
+        right_stops[right_count] = right_end - k;
+        right_count += slots[right_end - k].cached <= pivot;
+      }
+      right_end -= kBlock;
+    }
+    int32_t pairs = std::min(left_count - left_next, right_count - right_next);
+    for (int32_t k = 0; k < pairs; ++k) {
+      std::swap(slots[left_stops[left_next + k]], slots[right_stops[right_next + k]]);
+    }
+    left_next += pairs;
+    right_next += pairs;
+    if (pairs > 0) {
+      i = left_stops[left_next - 1] + 1;
+      j = right_stops[right_next - 1] - 1;
+    }
+    // The step-by-step scans compare every position up to their next stops.
+    int32_t certain = (left_next < left_count ? left_stops[left_next] : left_end) - left +
+                      right - (right_next < right_count ? right_stops[right_next] : right_end);
+    count(certain - counted);
+    counted = certain;
+  }
+  // Every position before i and after j has been compared once.
+  int32_t compared = (i - left) + (right - j);
+  while (i <= j) {
+    while (++compared, slots[i].cached < pivot) ++i;
+    while (++compared, slots[j].cached > pivot) --j;
+    if (i <= j) {
+      std::swap(slots[i], slots[j]);
+      ++i;
+      --j;
+    }
+  }
+  count(compared - counted);
+  return {SortRange{left, j}, SortRange{i, right}};
+}
+
+}  // namespace velmora
