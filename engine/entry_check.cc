@@ -1,6 +1,7 @@
 #include "engine/entry_check.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -29,6 +30,19 @@ struct Verdict {
   int32_t tilde = 0;   // position before which a space goes, 0 for none
 };
 
+// Whether the headword part holds a ':', '=', '_' or '~' anywhere, whatever the character
+// boundaries.
+bool HoldsCheckedCharacter(std::string_view head) {
+  static constexpr auto kChecked = [] {
+    std::array<bool, 256> checked{};
+    for (uint8_t c : {':', '=', '_', '~'}) checked[c] = true;
+    return checked;
+  }();
+  bool found = false;
+  for (char c : head) found |= kChecked[static_cast<uint8_t>(c)];
+  return found;
+}
+
 // Examines line i as read; appends its verdict to `verdicts` when it needs one. Returns the size
 // of the line's key (headword_sort.h) as read.
 uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
@@ -42,6 +56,8 @@ uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdict
     return static_cast<uint32_t>(s);
   }
   std::string_view head = line.substr(0, s);
+  // Most headwords hold none of the four characters the check looks for: one look tells.
+  if (!HoldsCheckedCharacter(head)) return static_cast<uint32_t>(s);
   verdict.colon = FindPos(head, ":");
   verdict.equals = FindPos(head, "=");
   int32_t u = FindPos(head, "_");
