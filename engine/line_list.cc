@@ -1,5 +1,6 @@
 #include "engine/line_list.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -57,25 +58,24 @@ class LineSplitter {
                                         : bounds_[2];
   }
 
+  // Each piece's slots go into a list of its own, reserved for about as many lines as the
+  // content's first bytes promise, so no pass counts the lines first; the second piece's are then
+  // appended to the first's.
   std::vector<LineList::Slot> Slots() {
-    int32_t counts[2] = {0, 0};
+    std::vector<LineList::Slot> pieces[2];
     bool content_ended[2] = {false, false};
+    size_t whole = EstimatedLines(bounds_[0], bounds_[2]);
+    size_t second = EstimatedLines(bounds_[1], bounds_[2]);
     ForEachPiece([&](int piece) {
-      int32_t count = 0;  // counted here, not in counts[], which both threads' lines share
-      content_ended[piece] = Scan(piece, [&count](char*, size_t) { ++count; });
-      counts[piece] = count;
-    });
-    // A 0x00 in the first piece ends the content there: the second piece's lines do not count.
-    size_t total = counts[0] + (content_ended[0] ? 0 : counts[1]);
-    std::vector<LineList::Slot> slots(total);
-    ForEachPiece([&](int piece) {
-      if (piece == 1 && content_ended[0]) return;
-      LineList::Slot* next = slots.data() + (piece == 0 ? 0 : counts[0]);
-      Scan(piece, [&](char* line, size_t length) {
-        *next++ = LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale};
+      std::vector<LineList::Slot>& slots = pieces[piece];
+      slots.reserve(piece == 0 ? whole : second);
+      content_ended[piece] = Scan(piece, [&slots](char* line, size_t length) {
+        slots.push_back(LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale});
       });
     });
-    return slots;
+    // A 0x00 in the first piece ends the content there: the second piece's lines do not count.
+    if (!content_ended[0]) pieces[0].insert(pieces[0].end(), pieces[1].begin(), pieces[1].end());
+    return std::move(pieces[0]);
   }
 
  private:
@@ -86,6 +86,19 @@ class LineSplitter {
     SplitWork(2, [&](int32_t begin, int32_t end) {
       for (int32_t k = begin; k < end; ++k) piece(k);
     }, bounds_[1] < bounds_[2] ? 2 : 3);
+  }
+
+  // About how many lines begin between from and to, judged by the line ends in the first 64 KB:
+  // a little more, so that a content of even lines needs no second allocation.
+  static size_t EstimatedLines(const char* from, const char* to) {
+    constexpr size_t kSample = size_t{1} << 16;
+    size_t size = static_cast<size_t>(to - from);
+    size_t sample = std::min(size, kSample);
+    if (sample == 0) return 0;
+    size_t ends = 1;
+    for (size_t k = 0; k < sample; ++k) ends += from[k] == '\n' || from[k] == '\r';
+    size_t estimate = ends * size / sample;  // below 2^17 * 2^31
+    return estimate + estimate / 8 + 16;
   }
 
   // Calls found(line, length) for the lines that start in the piece; returns whether a 0x00
