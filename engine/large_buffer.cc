@@ -9,14 +9,14 @@ namespace velmora {
 namespace {
 
 constexpr size_t kMapAtLeast = size_t{4} << 20;
-constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kPage = size_t{4} << 10;
 
 }  // namespace
 
 LargeBuffer::LargeBuffer(size_t size) : size_(size) {
-#if defined(MAP_ANONYMOUS) && defined(MADV_HUGEPAGE)
+#if defined(MAP_ANONYMOUS)
   if (size >= kMapAtLeast) {
-    size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+    size_t length = (size + kPage - 1) / kPage * kPage;
     void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     data_ = static_cast<char*>(mapped);

@@ -1,9 +1,9 @@
 // LargeBuffer: a block of bytes for a whole dictionary. Move-only.
 //
-// A large block is mapped straight from the system and asked to be backed by huge pages where the
-// system offers them: a 180 MB dictionary then takes a hundred page faults instead of forty
-// thousand, and the passes that jump between its lines after the sort miss the address cache far
-// less. A small block, or one on a system without such mappings, comes from the ordinary heap.
+// A large block is mapped straight from the system, so that it goes back to the system as soon as
+// it is released. A small block, or one on a system without such mappings, comes from the
+// ordinary heap. (Huge pages would save page faults, but getting them fresh can cost the system
+// far more time in compaction than they save.)
 #pragma once
 
 #include <cstddef>

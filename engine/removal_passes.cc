@@ -55,16 +55,27 @@ Stage ExampleStage(std::string_view separator) {
 
 constexpr Stage kUntranslatedStage{RemoveUntranslatedRule, markers::kMaybeUntranslated, true};
 
-// Takes lines begin .. end - 1 through the stages and returns how many lines a counted stage
-// rewrote. A line's markers are named once, and again after each stage that rewrote it, so a
-// stage looks only at lines that may hold its marker; the markers of the line as it leaves are
-// kept in its slot for what comes after the sweep.
-int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, int32_t begin, int32_t end,
-                    SweepThread& thread) {
+// Which line a sweep takes k-th: line k, or order[k - from] when it goes by MemoryOrder.
+struct VisitOrder {
+  const int32_t* order = nullptr;
+  int32_t from = 0;
+  int32_t operator[](int32_t k) const { return order == nullptr ? k : order[k - from]; }
+};
+
+// Takes the lines visit[begin] .. visit[end - 1] through the stages and returns how many lines a
+// counted stage rewrote. A line's markers are named once, and again after each stage that
+// rewrote it, so a stage looks only at lines that may hold its marker; the markers of the line
+// as it leaves are kept in its slot for what comes after the sweep.
+int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, VisitOrder visit, int32_t begin,
+                    int32_t end, SweepThread& thread) {
   LineList::Slot* slots = lines.Slots();
   int32_t counted = 0;
-  for (int32_t i = begin; i < end; ++i) {
-    if (i + kPrefetchLinesAhead < end) PrefetchLineBytes(slots[i + kPrefetchLinesAhead]);
+  for (int32_t k = begin; k < end; ++k) {
+    if (k + kPrefetchLinesAhead < end) PrefetchLineBytes(slots[visit[k + kPrefetchLinesAhead]]);
+    if (visit.order != nullptr && k + 2 * kPrefetchLinesAhead < end) {
+      __builtin_prefetch(&slots[visit[k + 2 * kPrefetchLinesAhead]]);
+    }
+    int32_t i = visit[k];
     std::string_view line = lines.Get(i);
     uint32_t found = markers::MarkersIn(line);
     Bytes* out = &thread.scratch;
@@ -106,7 +117,7 @@ void RunRemovalPasses(Converter& run) {
   bool decided = true;
   if (examples_checked && run.LineCount > 0) {
     SweepThread thread;
-    SweepStages(run.DicLines, stages, 0, first_end, thread);
+    SweepStages(run.DicLines, stages, VisitOrder{}, 0, first_end, thread);
     decided = search.LookAt(run.DicLines, 0, first_end) || first_end == run.LineCount;
     first_block = 1;
   }
@@ -126,13 +137,18 @@ void RunRemovalPasses(Converter& run) {
     replay.ReachBlock(0);
     if (decided) {
       SweepThread thread;
-      run.EmptyCount += SweepStages(run.DicLines, closing, 0, first_end, thread);
+      run.EmptyCount += SweepStages(run.DicLines, closing, VisitOrder{}, 0, first_end, thread);
     }
   }
+  // The lines after the first block, in the order that reads them from memory best; a block of
+  // the sweep stands for as many of them as of lines.
+  const int32_t swept_from = first_block * kSweepBlockLines;
+  std::vector<int32_t> order = MemoryOrder(run.DicLines, swept_from);
+  VisitOrder visit{order.empty() ? nullptr : order.data(), swept_from};
   run.EmptyCount += SweepBlocks(
       run, [&replay](int32_t block) { replay.ReachBlock(block); },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
-        return SweepStages(run.DicLines, stages, begin, end, thread);
+        return SweepStages(run.DicLines, stages, visit, begin, end, thread);
       },
       first_block);
   replay.Finish();

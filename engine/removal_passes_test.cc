@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,37 @@ TEST_F(RemovalPassesRun, ExampleSeparatorFoundEarlyOrLateInALargeDictionary) {
                                                   Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting)}))
         << first_example;
   }
+}
+
+TEST_F(RemovalPassesRun, ShuffledDictionaryEndsAsTheSameDictionaryInOrder) {
+  // Sorted from a shuffled file, the lines lie all over memory and the sweep takes them in memory
+  // order rather than in list order. The keys all differ, so both files sort alike; every option
+  // is checked and each line holds a different mix of markers.
+  const std::vector<std::string> fields = {
+      "｛よみ｝", "【発音】ab、", "【＠】アブ", "【分節】a・b、", "【変化】as | ed、", "【レベル】3、", "【大学入試】",
+      "◆注意", "■・an example",
+  };
+  std::vector<std::string> lines;
+  char headword[16];
+  for (int i = 0; i < 3 * 16384 + 77; ++i) {
+    std::snprintf(headword, sizeof headword, "w%06d", i);
+    std::string line = "■" + std::string(headword) + " : 訳";
+    for (size_t f = 0; f < fields.size(); ++f) {
+      if ((i >> f) % 3 == 0) line += fields[f];
+    }
+    lines.push_back(i % 97 == 0 ? "■" + std::string(headword) + " : " : line);
+  }
+  const std::initializer_list<RemovalOption> every_option = {
+      RemovalOption::kReadings,  RemovalOption::kPronunciation, RemovalOption::kKanaPronunciation,
+      RemovalOption::kSyllabification, RemovalOption::kInflections, RemovalOption::kLevelMarks,
+      RemovalOption::kNotes, RemovalOption::kExamples};
+  const std::string in_order = Convert(lines, every_option);
+  const int32_t in_order_empty = run_.EmptyCount;
+  std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
+  host_ = testing::RecordingHost();
+  EXPECT_TRUE(Convert(lines, every_option) == in_order);
+  EXPECT_EQ(run_.EmptyCount, in_order_empty);
+  EXPECT_GT(in_order_empty, 0);
 }
 
 }  // namespace
