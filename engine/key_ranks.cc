@@ -24,7 +24,11 @@ using Slot = LineList::Slot;
 constexpr uint32_t kChunkBytes = 8;
 // Below this many records a comparison sort beats a distribution over 256 buckets.
 constexpr size_t kComparisonSortMax = 32;
-constexpr size_t kPrefetchAhead = 8;
+// How far ahead the passes over records that jump between lines fetch what they need: the fill of
+// the next chunks spends some nanoseconds on each line, the write of the ranks hardly any, and
+// either must ask well before a fetch from memory could arrive.
+constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kRankWriteAhead = 64;
 
 // One line in the radix sort: kChunkBytes folded bytes of its key from the depth being sorted,
 // packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
@@ -153,7 +157,7 @@ class Ranker {
       }
     }
     for (size_t k = 0; k < n; ++k) {
-      if (k + kPrefetchAhead < n) __builtin_prefetch(&slots_[a[k + kPrefetchAhead].line], 1);
+      if (k + kRankWriteAhead < n) __builtin_prefetch(&slots_[a[k + kRankWriteAhead].line], 1);
       slots_[a[k].line].cached = static_cast<uint32_t>(a[k].chunk);
     }
   }
