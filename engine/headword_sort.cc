@@ -1,6 +1,7 @@
 #include "engine/headword_sort.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "engine/bytes.h"
@@ -25,6 +26,11 @@ constexpr int32_t kHelperCountBatch = 4096;
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count) {
   RankHeadwordKeys(slots, count);
+  std::unique_ptr<uint32_t[]> ranks(new uint32_t[static_cast<size_t>(count)]);
+  SplitWork(count, [&](int32_t begin, int32_t end) {
+    for (int32_t i = begin; i < end; ++i) ranks[i] = slots[i].cached;
+  });
+  const RankedLines lines{ranks.get(), slots};
   SortRange all{0, count - 1};
 
   // Every comparison is counted on the calling thread, which alone drives the progress: the
@@ -45,7 +51,7 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
       drain();
     }
   };
-  auto main_partition = [&](SortRange part) { return PartitionByRank(part, slots, main_count); };
+  auto main_partition = [&](SortRange part) { return PartitionByRank(part, lines, main_count); };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
     SortParts(all, main_partition, [](SortRange) { return false; });
     return;
@@ -58,7 +64,7 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
       helper_uncounted.value = 0;
     }
   };
-  auto helper_partition = [&](SortRange part) { return PartitionByRank(part, slots, helper_count); };
+  auto helper_partition = [&](SortRange part) { return PartitionByRank(part, lines, helper_count); };
   ParallelQuickSort(all, main_partition, helper_partition, drain,
                     [&] { helper_counted.fetch_add(helper_uncounted.value); }, kMinSharedPart);
 }

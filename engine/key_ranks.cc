@@ -33,12 +33,18 @@ constexpr size_t kRankWriteAhead = 64;
 // One line in the radix sort: kChunkBytes folded bytes of its key from the depth being sorted,
 // packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
 // end. No key holds a 0x00 (the search for " : " ends at one), so a key that begins another still
-// sorts first.
-struct KeyRecord {
+// sorts first. Twelve bytes: with a record for every line, the sort's memory is mostly these. The
+// key's size stays in the line's slot.
+struct __attribute__((packed, aligned(4))) KeyRecord {
   uint64_t chunk;
   int32_t line;
-  uint32_t key_size;
 };
+static_assert(sizeof(KeyRecord) == 12);
+
+// Whether a key ended within its chunk: the chunk's last byte is then 0x00, which no byte of a key
+// folds to. A key that fills its chunk exactly looks unended; one chunk deeper, its chunk is all
+// 0x00 and it ends there.
+inline bool EndsWithin(uint64_t chunk) { return (chunk & 0xFF) == 0; }
 
 inline unsigned Digit(const KeyRecord& record, int byte) {
   return static_cast<unsigned>(record.chunk >> (8 * byte)) & 0xFF;
@@ -117,7 +123,8 @@ class Ranker {
     return skip_ < slot.cached ? FoldByte(static_cast<uint8_t>(slot.data[skip_])) : 0;
   }
 
-  // The chunk of a key at depth: its bytes skip + depth * kChunkBytes onwards.
+  // The chunk at depth of a key of key_size bytes (the `cached` of its slot, which holds the size
+  // until the rank replaces it): its bytes skip + depth * kChunkBytes onwards.
   uint64_t ChunkAt(int32_t line, uint32_t key_size, uint32_t depth) const {
     const char* key = slots_[line].data;
     uint64_t chunk = 0;
@@ -149,7 +156,7 @@ class Ranker {
         if (k + kPrefetchAhead < records.size()) {
           __builtin_prefetch(slots_[records[k + kPrefetchAhead]->line].data + skip_ + kChunkBytes);
         }
-        records[k]->chunk = ChunkAt(records[k]->line, records[k]->key_size, 1);
+        records[k]->chunk = ChunkAt(records[k]->line, slots_[records[k]->line].cached, 1);
       }
       for (const Group& group : deeper) {
         SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
@@ -176,12 +183,11 @@ class Ranker {
   // line, or keys that all end within the chunk, its rank (in place of the chunk, which is done
   // with), and adds the other runs to `deeper`, one depth further.
   void RankRuns(const Group& group, std::vector<Group>& deeper) {
-    uint64_t ends_within = skip_ + (uint64_t{group.depth} + 1) * kChunkBytes;
     for (size_t s = 0; s < group.size;) {
       size_t e = s + 1;
-      bool all_ended = group.records[s].key_size <= ends_within;
+      bool all_ended = EndsWithin(group.records[s].chunk);
       for (; e < group.size && group.records[e].chunk == group.records[s].chunk; ++e) {
-        all_ended = all_ended && group.records[e].key_size <= ends_within;
+        all_ended = all_ended && EndsWithin(group.records[e].chunk);
       }
       uint32_t rank = group.first + static_cast<uint32_t>(s);
       if (e - s == 1 || all_ended) {
@@ -203,7 +209,7 @@ class Ranker {
       waiting.pop_back();
       for (size_t k = 0; k < group.size; ++k) {
         KeyRecord& record = group.records[k];
-        record.chunk = ChunkAt(record.line, record.key_size, group.depth);
+        record.chunk = ChunkAt(record.line, slots_[record.line].cached, group.depth);
       }
       SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
       RankRuns(group, waiting);
@@ -301,7 +307,7 @@ void RankHeadwordKeys(Slot* slots, int32_t count) {
     size_t* next = piece_next[begin == 0 ? 0 : 1];
     for (int32_t i = begin; i < end; ++i) {
       const Slot& slot = slots[i];
-      records[next[ranker.FirstDigit(slot)]++] = KeyRecord{ranker.ChunkAt(i, slot.cached, 0), i, slot.cached};
+      records[next[ranker.FirstDigit(slot)]++] = KeyRecord{ranker.ChunkAt(i, slot.cached, 0), i};
     }
   });
   ForEachBucket(count >= kSplitMinCount, [&] { return Ranker(slots, skip, static_cast<size_t>(count)); },

@@ -51,6 +51,8 @@ TEST(KeyRanksTest, OrderEqualKeysAndPrefixesLikeTheKeys) {
       mark + "a : 1", mark + "A : 2", mark + "a b : 3", mark + "ab : 4",
       mark + "abcdefgh : 5", mark + "ABCDEFGH : 6", mark + "abcdefghi : 7",  // around eight bytes
       mark + "abcdefgh ij : 8", mark + "abcdefghij : 9",
+      mark + "abcdefg : 9a", mark + "ABCDEFG : 9b",  // keys that fill one chunk and two exactly
+      mark + "abcdefghijklmno : 9c", mark + "ABCDEFGHIJKLMNO : 9d", mark + "abcdefghijklmno  : 9e",
       mark + "abcdefghabcdefghX : 10", mark + "abcdefghabcdefghx : 11",  // equal to the third chunk
       mark + "abcdefghabcdefgh : 12", mark + "ijklmnop1 : 12a", mark + "IJKLMNOP2 : 12b",  // a pair
       mark + long_key + " : 13", mark + long_key + " : 14", mark + long_key + "r : 15",  // many rounds

@@ -1,5 +1,5 @@
-// The partitioning pass of quicksort.h over slots whose `cached` holds their key's rank
-// (key_ranks.h), a block of positions at a time.
+// The partitioning pass of quicksort.h over lines ranked by key (key_ranks.h), a block of
+// positions at a time.
 //
 // With ranks, each comparison sets a line's rank against the pivot's, and all a pass needs to know
 // is where each scan stops: the scan from the left at a rank not below the pivot's, the scan from
@@ -7,9 +7,10 @@
 // positions on a side without a branch per line, notes the stops among them, and exchanges the
 // k-th stop on the left with the k-th on the right: the exchanges the step-by-step pass makes, in
 // its order. Near the meeting point the step-by-step pass takes over where they left off. So the
-// slots end as Partition leaves them, and the comparisons counted are exactly those it makes;
+// lines end as Partition leaves them, and the comparisons counted are exactly those it makes;
 // count(n) hears of them in small batches, each as soon as it is certain that the step-by-step
-// pass would make it.
+// pass would make it. The ranks stand in an array of their own, beside the slots, so that the
+// scans read four bytes a line instead of a whole slot.
 #pragma once
 
 #include <algorithm>
@@ -21,13 +22,25 @@
 
 namespace velmora {
 
+// Lines to sort: slots[i] and its rank ranks[i] move together.
+struct RankedLines {
+  uint32_t* ranks;
+  LineList::Slot* slots;
+
+  void Exchange(int32_t i, int32_t j) const {
+    std::swap(ranks[i], ranks[j]);
+    std::swap(slots[i], slots[j]);
+  }
+};
+
 // REQUIRES: 0 <= range.left < range.right
 template <class Count>
-std::pair<SortRange, SortRange> PartitionByRank(SortRange range, LineList::Slot* slots, Count& count) {
+std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lines, Count& count) {
   constexpr int32_t kBlock = 128;
   const int32_t left = range.left;
   const int32_t right = range.right;
-  const uint32_t pivot = slots[left + (right - left) / 2].cached;
+  const uint32_t* ranks = lines.ranks;
+  const uint32_t pivot = ranks[left + (right - left) / 2];
   // The step-by-step pass's scan positions, as they stand before its next round.
   int32_t i = left;
   int32_t j = right;
@@ -48,7 +61,7 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, LineList::Slot*
       left_next = left_count = 0;
       for (int32_t k = 0; k < kBlock; ++k) {
         left_stops[left_count] = left_end + k;
-        left_count += slots[left_end + k].cached >= pivot;
+        left_count += ranks[left_end + k] >= pivot;
       }
       left_end += kBlock;
     }
@@ -57,13 +70,13 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, LineList::Slot*
       right_next = right_count = 0;
       for (int32_t k = 0; k < kBlock; ++k) {
         right_stops[right_count] = right_end - k;
-        right_count += slots[right_end - k].cached <= pivot;
+        right_count += ranks[right_end - k] <= pivot;
       }
       right_end -= kBlock;
     }
     int32_t pairs = std::min(left_count - left_next, right_count - right_next);
     for (int32_t k = 0; k < pairs; ++k) {
-      std::swap(slots[left_stops[left_next + k]], slots[right_stops[right_next + k]]);
+      lines.Exchange(left_stops[left_next + k], right_stops[right_next + k]);
     }
     left_next += pairs;
     right_next += pairs;
@@ -80,10 +93,10 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, LineList::Slot*
   // Every position before i and after j has been compared once.
   int32_t compared = (i - left) + (right - j);
   while (i <= j) {
-    while (++compared, slots[i].cached < pivot) ++i;
-    while (++compared, slots[j].cached > pivot) --j;
+    while (++compared, ranks[i] < pivot) ++i;
+    while (++compared, ranks[j] > pivot) --j;
     if (i <= j) {
-      std::swap(slots[i], slots[j]);
+      lines.Exchange(i, j);
       ++i;
       --j;
     }

@@ -41,14 +41,16 @@ void ExpectSamePartition(const std::vector<uint32_t>& ranks, SortRange part, con
   auto expected_parts = Partition(part, compare, exchange);
 
   std::vector<Slot> slots = Ranked(ranks);
+  std::vector<uint32_t> own_ranks = ranks;
   int32_t comparisons = 0;
   bool negative = false;
   auto count = [&](int32_t n) {
     negative |= n < 0;
     comparisons += n;
   };
-  auto parts = PartitionByRank(part, slots.data(), count);
+  auto parts = PartitionByRank(part, RankedLines{own_ranks.data(), slots.data()}, count);
   EXPECT_EQ(Order(slots), Order(expected)) << name;
+  for (size_t k = 0; k < slots.size(); ++k) ASSERT_EQ(own_ranks[k], slots[k].cached) << name << ", rank " << k;
   EXPECT_EQ(parts.first.right, expected_parts.first.right) << name;
   EXPECT_EQ(parts.second.left, expected_parts.second.left) << name;
   EXPECT_EQ(comparisons, expected_comparisons) << name;
