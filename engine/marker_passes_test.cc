@@ -82,6 +82,8 @@ TEST(CutToComma, RemovesFieldThroughFirstCommaOrToEnd) {
       {RemovePronunciationRule, "■x : リンゴ【発音", "■x : リンゴ"},
       {RemoveSyllabificationRule, "■x : 【分節】a・b、【分節】c", "■x : 【分節】c"},
       {RemoveInflectionsRule, "■x : 【変化】a", "■x : "},
+      // Taking the field out brings the "【変" in front of it and the "化】" behind it together.
+      {RemoveInflectionsRule, "■x : 【変【変化】a、化】b", "■x : "},
       // The second byte of "メ" (81) and "A" (41) read as "、".
       {RemovePronunciationRule, "■x : 【発音】メAB、y", "■x : B、y"},
   });
