@@ -13,6 +13,7 @@
 #include "engine/line_sweep.h"
 #include "engine/paths.h"
 #include "engine/removal_passes.h"
+#include "engine/split_work.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -21,6 +22,8 @@ namespace {
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
 constexpr size_t kGatherBytes = size_t{1} << 20;
+// From this many blocks on, both threads count the output's block sizes.
+constexpr int32_t kParallelSizeBlocks = 8;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   struct stat first {}, second {};
@@ -113,12 +116,23 @@ void Converter::WriteOutput() {
       ++WrittenCount;
     }
   } else {
+    // The blocks' sizes, counted by both threads, then summed into their places in the file.
     std::vector<uint64_t> block_offsets(static_cast<size_t>(blocks) + 1, 0);
-    for (int32_t i = 0; i < LineCount; ++i) {
-      if (slots[i].size == 0) continue;
-      block_offsets[i / kSweepBlockLines + 1] += slots[i].size + 2;
-      ++WrittenCount;
-    }
+    int32_t written[2] = {0, 0};
+    SplitWork(blocks, [&](int32_t first, int32_t last) {
+      int32_t count = 0;
+      for (int32_t b = first; b < last; ++b) {
+        uint64_t size = 0;
+        for (int32_t i = b * kSweepBlockLines; i < std::min(LineCount, (b + 1) * kSweepBlockLines); ++i) {
+          if (slots[i].size == 0) continue;
+          size += slots[i].size + 2;
+          ++count;
+        }
+        block_offsets[b + 1] = size;
+      }
+      written[first == 0 ? 0 : 1] = count;
+    }, kParallelSizeBlocks);
+    WrittenCount = written[0] + written[1];
     for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
     SweepBlocks(*this, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
       uint64_t offset = block_offsets[begin / kSweepBlockLines];
