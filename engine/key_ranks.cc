@@ -29,6 +29,8 @@ constexpr size_t kComparisonSortMax = 32;
 // either must ask well before a fetch from memory could arrive.
 constexpr size_t kPrefetchAhead = 16;
 constexpr size_t kRankWriteAhead = 64;
+// The passes over the lines in list order fetch a key's first bytes this many lines ahead.
+constexpr int32_t kLinesAhead = 16;
 
 // One line in the radix sort: kChunkBytes folded bytes of its key from the depth being sorted,
 // packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
@@ -276,6 +278,7 @@ void RankHeadwordKeys(Slot* slots, int32_t count) {
       std::memset(sizes, 0, 256 * sizeof sizes[0]);
       bool entries = true;
       for (int32_t i = begin; i < end; ++i) {
+        if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
         Slot& slot = slots[i];
         if (slot.cached == LineList::kStale) {
           slot.cached = static_cast<uint32_t>(HeadwordKey(std::string_view(slot.data, slot.size)).size());
@@ -306,6 +309,7 @@ void RankHeadwordKeys(Slot* slots, int32_t count) {
   SplitWork(count, [&](int32_t begin, int32_t end) {
     size_t* next = piece_next[begin == 0 ? 0 : 1];
     for (int32_t i = begin; i < end; ++i) {
+      if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
       const Slot& slot = slots[i];
       records[next[ranker.FirstDigit(slot)]++] = KeyRecord{ranker.ChunkAt(i, slot.cached, 0), i};
     }
