@@ -22,6 +22,7 @@ using Slot = LineList::Slot;
 constexpr int32_t kParallelSortMinLines = 1 << 16;
 constexpr int32_t kMinSharedPart = 1 << 13;
 constexpr int32_t kHelperCountBatch = 4096;
+constexpr int32_t kMainCountBatch = 256;
 
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count) {
@@ -41,19 +42,27 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
     int32_t value = 0;
   };
   alignas(64) std::atomic<int32_t> helper_counted{0};
+  Tally main_pending;  // this thread's comparisons not yet counted
   Tally main_since_drain;
   auto drain = [&] { run.CountComparisons(helper_counted.exchange(0)); };
-  auto main_count = [&](int32_t comparisons) {
-    run.CountComparisons(comparisons);
-    main_since_drain.value += comparisons;
+  auto count_pending = [&] {
+    run.CountComparisons(main_pending.value);
+    main_since_drain.value += main_pending.value;
+    main_pending.value = 0;
     if (main_since_drain.value >= kHelperCountBatch) {
       main_since_drain.value = 0;
       drain();
     }
   };
+  // A pass over a few lines makes a few comparisons: they are counted a few hundred at a time.
+  auto main_count = [&](int32_t comparisons) {
+    main_pending.value += comparisons;
+    if (main_pending.value >= kMainCountBatch) count_pending();
+  };
   auto main_partition = [&](SortRange part) { return PartitionByRank(part, lines, main_count); };
   if (count < kParallelSortMinLines || std::thread::hardware_concurrency() < 2) {
     SortParts(all, main_partition, [](SortRange) { return false; });
+    count_pending();
     return;
   }
   Tally helper_uncounted;
@@ -67,6 +76,7 @@ void SortLines(Converter& run, Slot* slots, int32_t count) {
   auto helper_partition = [&](SortRange part) { return PartitionByRank(part, lines, helper_count); };
   ParallelQuickSort(all, main_partition, helper_partition, drain,
                     [&] { helper_counted.fetch_add(helper_uncounted.value); }, kMinSharedPart);
+  count_pending();
 }
 
 }  // namespace
