@@ -53,9 +53,9 @@ void Converter::Execute(RunHost& host) {
 
 void Converter::Run() {
   StartRun();
-  CheckEntries(*this);
+  FirstByteCounts first_bytes = CheckEntries(*this);
   if (ErrorCount < kMaxErrors) {
-    SortHeadwords(*this);
+    SortHeadwords(*this, &first_bytes);
     RunRemovalPasses(*this);
     WriteOutput();
   }

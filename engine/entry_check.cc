@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/bytes.h"
@@ -43,9 +44,12 @@ bool HoldsCheckedCharacter(std::string_view head) {
   return found;
 }
 
-// Examines line i as read; appends its verdict to `verdicts` when it needs one. Returns the size
-// of the line's key (headword_sort.h) as read.
-uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts) {
+// Examines line i as read; appends its verdict to `verdicts` when it needs one, and counts in
+// first_bytes the folded byte behind the entry mark that its key begins with once the verdict is
+// carried out (0 for a line that ends up empty). Returns the size of the line's key
+// (headword_sort.h) as read.
+uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts,
+                 std::array<int32_t, 256>& first_bytes) {
   Verdict verdict;
   verdict.index = i;
   int32_t s = FindPos(line, marks::kHeadwordSeparator);
@@ -53,11 +57,17 @@ uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdict
   if (line.substr(0, marks::kEntry.size()) != marks::kEntry || s == 0) {
     verdict.rejected = true;
     verdicts.push_back(verdict);
+    ++first_bytes[0];
     return static_cast<uint32_t>(s);
   }
+  // An entry's key holds "■", its headword and a space: at least three bytes.
+  constexpr int32_t kFirstByte = static_cast<int32_t>(marks::kEntry.size()) + 1;
   std::string_view head = line.substr(0, s);
   // Most headwords hold none of the four characters the check looks for: one look tells.
-  if (!HoldsCheckedCharacter(head)) return static_cast<uint32_t>(s);
+  if (!HoldsCheckedCharacter(head)) {
+    ++first_bytes[FoldByte(ByteAt(head, kFirstByte))];
+    return static_cast<uint32_t>(s);
+  }
   verdict.colon = FindPos(head, ":");
   verdict.equals = FindPos(head, "=");
   int32_t u = FindPos(head, "_");
@@ -72,6 +82,11 @@ uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdict
   if (verdict.rejected || verdict.colon > 0 || verdict.equals > 0 || verdict.tilde > 0) {
     verdicts.push_back(verdict);
   }
+  // A space goes in behind the headword's first byte at the earliest.
+  uint8_t first = verdict.colon == kFirstByte    ? kProtectedColon
+                  : verdict.equals == kFirstByte ? kProtectedEquals
+                                                 : ByteAt(head, kFirstByte);
+  ++first_bytes[verdict.rejected ? 0 : FoldByte(first)];
   return static_cast<uint32_t>(s);
 }
 
@@ -101,7 +116,13 @@ class BlockChecker {
       : run_(run),
         blocks_((run.LineCount + kCheckProgressInterval - 1) / kCheckProgressInterval),
         verdicts_(blocks_),
-        examined_(blocks_, false) {}
+        examined_(blocks_, false) {
+    first_bytes_.block_lines = kCheckProgressInterval;
+    first_bytes_.blocks.assign(static_cast<size_t>(blocks_), {});
+  }
+
+  // What Examine counted: of use once every block is carried out.
+  FirstByteCounts& first_bytes() { return first_bytes_; }
 
   void Run() {
     std::thread helper;
@@ -145,7 +166,7 @@ class BlockChecker {
         LineList::Slot* slots = run_.DicLines.Slots();
         for (int32_t i = block * kCheckProgressInterval; i < end; ++i) {
           // A line that the verdicts change is marked stale again when they are carried out.
-          slots[i].cached = Examine(run_.DicLines.Get(i), i, verdicts_[block]);
+          slots[i].cached = Examine(run_.DicLines.Get(i), i, verdicts_[block], first_bytes_.blocks[block]);
         }
         std::lock_guard<std::mutex> lock(mutex_);
         examined_[block] = true;
@@ -188,6 +209,7 @@ class BlockChecker {
   Converter& run_;
   const int32_t blocks_;
   std::vector<std::vector<Verdict>> verdicts_;
+  FirstByteCounts first_bytes_;
   std::vector<bool> examined_;  // guarded by mutex_
   std::exception_ptr helper_failure_;  // guarded by mutex_
   std::mutex mutex_;
@@ -214,9 +236,11 @@ bool IsAlphaNumericByte(uint8_t b) {
          (b >= 0xA6 && b <= 0xDF);
 }
 
-void CheckEntries(Converter& run) {
-  BlockChecker(run).Run();
+FirstByteCounts CheckEntries(Converter& run) {
+  BlockChecker checker(run);
+  checker.Run();
   run.EndPhase();
+  return std::move(checker.first_bytes());
 }
 
 }  // namespace velmora

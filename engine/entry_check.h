@@ -14,6 +14,7 @@
 
 #include "engine/bytes.h"
 #include "engine/converter.h"
+#include "engine/key_ranks.h"
 
 namespace velmora {
 
@@ -21,8 +22,9 @@ inline constexpr char kProtectedColon = '\x01';
 inline constexpr char kProtectedEquals = '\x02';
 
 // Checks every line of run.DicLines, logging rejections into run.LogLines and counting them in
-// run.ErrorCount. Shows its phase text; ends with EndPhase.
-void CheckEntries(Converter& run);
+// run.ErrorCount. Shows its phase text; ends with EndPhase. Returns what the sort's ranking can
+// use of what the check saw of the keys (key_ranks.h); of no use after a check that stopped.
+FirstByteCounts CheckEntries(Converter& run);
 
 // Turns the first 0x01 of the line back into ':' and the first 0x02 into '=', wherever they stand;
 // a line rule like those of the removal passes.

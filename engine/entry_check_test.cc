@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "tests/support/conversion_run.h"
+#include "tests/support/recording_host.h"
 
 namespace velmora {
 namespace {
@@ -82,6 +87,38 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
   EXPECT_EQ(Lines(log.begin(), log.begin() + expected_log.size()), expected_log);
   EXPECT_EQ(log[expected_log.size()], "");
   EXPECT_EQ(run.converter.ErrorCount, static_cast<int32_t>(expected_log.size()));
+}
+
+// What the check tells the sort of the keys' first bytes is what the lines hold once checked:
+// rejected lines are empty, and a ':' or '=' that opens a headword is protected.
+TEST(EntryCheckTest, CountsTheFirstByteOfEveryCheckedKey) {
+  const std::vector<std::string> openings = {"a", "A", "z", ":", "=", "~", "_", " ", "9", "\x83\x41", "\xE0\x40"};
+  Lines dictionary;
+  for (int i = 0; i < 4 * 20000 + 123; ++i) {  // enough blocks for both threads
+    if (i % 2000 == 7) {
+      dictionary.push_back("not an entry " + std::to_string(i));
+    } else if (i % 3001 == 5) {
+      dictionary.push_back(kMark + "x_y : rejected");
+    } else {
+      std::string rest = i % 5 == 0 ? "b:c=d~e" : "word";
+      dictionary.push_back(kMark + openings[i % openings.size()] + rest + " : " + std::to_string(i));
+    }
+  }
+  testing::RecordingHost host;
+  Converter run;
+  run.AttachHost(&host);
+  for (const std::string& line : dictionary) run.DicLines.Add(line);
+  run.LineCount = run.DicLines.Count();
+  FirstByteCounts counts = CheckEntries(run);
+  ASSERT_LT(run.ErrorCount, Converter::kMaxErrors);
+
+  std::vector<std::array<int32_t, 256>> expected((run.LineCount + 19999) / 20000);
+  for (int32_t i = 0; i < run.LineCount; ++i) {
+    std::string_view line = run.DicLines.Get(i);
+    ++expected[i / 20000][line.empty() ? 0 : FoldByte(static_cast<uint8_t>(line[2]))];
+  }
+  EXPECT_EQ(counts.block_lines, 20000);
+  EXPECT_TRUE(counts.blocks == expected);
 }
 
 // Lines whose index i has i % period == bad_at are not entries ("bad i"); the others are entries

@@ -25,8 +25,8 @@ constexpr int32_t kHelperCountBatch = 4096;
 constexpr int32_t kMainCountBatch = 256;
 
 // REQUIRES: count >= 2
-void SortLines(Converter& run, Slot* slots, int32_t count) {
-  RankHeadwordKeys(slots, count);
+void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes) {
+  RankHeadwordKeys(slots, count, first_bytes);
   std::unique_ptr<uint32_t[]> ranks(new uint32_t[static_cast<size_t>(count)]);
   SplitWork(count, [&](int32_t begin, int32_t end) {
     for (int32_t i = begin; i < end; ++i) ranks[i] = slots[i].cached;
@@ -90,13 +90,13 @@ int CompareHeadwords(const LineList& list, int32_t i, int32_t j) {
   return CompareFolded(HeadwordKey(list.Get(i)), HeadwordKey(list.Get(j)));
 }
 
-void SortHeadwords(Converter& run) {
+void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes) {
   run.ShowPhase(texts::kPhaseSorting);
   run.SortTicks = 0;
   run.CompareCount = 0;
   int32_t count = run.DicLines.Count();
   Slot* slots = run.DicLines.Slots();
-  if (count >= 2) SortLines(run, slots, count);
+  if (count >= 2) SortLines(run, slots, count, first_bytes);
   // Neither the key sizes of the entry check nor the ranks mean anything to the phases after.
   SplitWork(count, [slots](int32_t begin, int32_t end) {
     for (int32_t i = begin; i < end; ++i) slots[i].cached = LineList::kStale;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/converter.h"
+#include "engine/key_ranks.h"
 #include "engine/line_list.h"
 
 namespace velmora {
@@ -26,6 +27,7 @@ int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 // The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
 // through run.CountComparison. Takes the key sizes that CheckEntries leaves in the slots' `cached`
 // (finding the others itself) and leaves every `cached` stale.
-void SortHeadwords(Converter& run);
+// first_bytes: what CheckEntries returned, when it ran on the lines as they stand.
+void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr);
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "engine/key_ranks.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -262,61 +263,115 @@ void ForEachBucket(bool two_threads, const MakeWorker& make_worker, Work&& work)
 
 }  // namespace
 
-void RankHeadwordKeys(Slot* slots, int32_t count) {
+namespace {
+
+// The key size a line's slot holds for the ranking, found again when a change made it stale.
+uint32_t KeySize(Slot& slot) {
+  if (slot.cached == LineList::kStale) {
+    slot.cached = static_cast<uint32_t>(HeadwordKey(std::string_view(slot.data, slot.size)).size());
+  }
+  return slot.cached;
+}
+
+// Counts the first bytes of the keys (behind skip bytes) in two blocks of lines, one on each
+// thread; clears *all_entries when a key that is not empty lacks the entry mark.
+FirstByteCounts CountFirstBytes(Slot* slots, int32_t count, uint32_t skip, bool* all_entries) {
+  FirstByteCounts counts;
+  counts.block_lines = (count + 1) / 2;
+  counts.blocks.assign(2, {});
+  std::atomic<bool> entries_only{true};
+  Ranker ranker(slots, skip, 0);
+  SplitWork(2, [&](int32_t first, int32_t last) {
+    for (int32_t b = first; b < last; ++b) {
+      std::array<int32_t, 256>& sizes = counts.blocks[b];
+      bool entries = true;
+      int32_t end = std::min(count, (b + 1) * counts.block_lines);
+      for (int32_t i = b * counts.block_lines; i < end; ++i) {
+        if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
+        uint32_t key_size = KeySize(slots[i]);
+        entries = entries && (key_size == 0 || std::string_view(slots[i].data, marks::kEntry.size()) == marks::kEntry);
+        ++sizes[ranker.FirstDigit(slots[i])];
+      }
+      if (!entries) entries_only = false;
+    }
+  }, count >= kSplitMinCount ? 2 : 3);
+  *all_entries = entries_only;
+  return counts;
+}
+
+// Whether counts are of count lines in whole blocks.
+bool CountsAllLines(const FirstByteCounts& counts, int32_t count) {
+  if (counts.block_lines <= 0) return false;
+  int64_t blocks = (int64_t{count} + counts.block_lines - 1) / counts.block_lines;
+  if (static_cast<int64_t>(counts.blocks.size()) != blocks) return false;
+  int64_t total = 0;
+  for (const auto& block : counts.blocks) {
+    for (int32_t n : block) total += n;
+  }
+  return total == count;
+}
+
+// The first distribution, straight from the slots into the records: each block of lines places
+// its records from its own places in their buckets on, so the blocks can be taken in any order.
+// bucket_starts receives where each bucket begins. Returns false, leaving the records unfinished,
+// when a line's first byte is not one its block counted.
+bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& counts, uint32_t skip,
+                           KeyRecord* records, size_t bucket_starts[256]) {
+  const size_t blocks = counts.blocks.size();
+  std::vector<std::array<size_t, 256>> next(blocks);
+  std::vector<std::array<size_t, 256>> ends(blocks);
+  for (size_t d = 0, placed = 0; d < 256; ++d) {
+    bucket_starts[d] = placed;
+    for (size_t b = 0; b < blocks; ++b) {
+      next[b][d] = placed;
+      placed += static_cast<size_t>(counts.blocks[b][d]);
+      ends[b][d] = placed;
+    }
+  }
+  std::atomic<bool> as_counted{true};
+  Ranker ranker(slots, skip, 0);
+  SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last) {
+    for (int32_t b = first; b < last; ++b) {
+      std::array<size_t, 256>& places = next[b];
+      int32_t end = std::min(count, (b + 1) * counts.block_lines);
+      for (int32_t i = b * counts.block_lines; i < end; ++i) {
+        if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
+        uint32_t key_size = KeySize(slots[i]);
+        unsigned d = ranker.FirstDigit(slots[i]);
+        if (places[d] == ends[b][d]) {
+          as_counted = false;
+          return;
+        }
+        records[places[d]++] = KeyRecord{ranker.ChunkAt(i, key_size, 0), i};
+      }
+    }
+  }, count >= kSplitMinCount ? 2 : static_cast<int32_t>(blocks) + 1);
+  return as_counted;
+}
+
+}  // namespace
+
+void RankHeadwordKeys(Slot* slots, int32_t count, const FirstByteCounts* counts) {
   if (count <= 0) return;
   // Every key that is not empty begins with "■" after the entry check: the chunks then start
   // behind it, where keys differ.
   uint32_t skip = static_cast<uint32_t>(marks::kEntry.size());
-  std::atomic<bool> all_entries{true};
-  // The first distribution goes straight from the slots into the records, each piece of the
-  // lines counting its first bytes and then placing its records from its own places on.
-  size_t piece_sizes[2][256] = {};
-  auto count_first_bytes = [&] {
-    Ranker ranker(slots, skip, 0);
-    SplitWork(count, [&](int32_t begin, int32_t end) {
-      size_t* sizes = piece_sizes[begin == 0 ? 0 : 1];
-      std::memset(sizes, 0, 256 * sizeof sizes[0]);
-      bool entries = true;
-      for (int32_t i = begin; i < end; ++i) {
-        if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
-        Slot& slot = slots[i];
-        if (slot.cached == LineList::kStale) {
-          slot.cached = static_cast<uint32_t>(HeadwordKey(std::string_view(slot.data, slot.size)).size());
-        }
-        entries = entries && (slot.cached == 0 || std::string_view(slot.data, marks::kEntry.size()) == marks::kEntry);
-        ++sizes[ranker.FirstDigit(slot)];
-      }
-      if (!entries) all_entries = false;
-    });
-  };
-  count_first_bytes();
-  if (!all_entries) {
-    skip = 0;
-    count_first_bytes();
-  }
-  size_t starts[256];
-  size_t sizes[256];
-  size_t piece_next[2][256];
-  for (size_t d = 0, sum = 0; d < 256; ++d) {
-    starts[d] = sum;
-    sizes[d] = piece_sizes[0][d] + piece_sizes[1][d];
-    piece_next[0][d] = sum;
-    piece_next[1][d] = sum + piece_sizes[0][d];
-    sum += sizes[d];
-  }
   std::unique_ptr<KeyRecord[]> records(new KeyRecord[static_cast<size_t>(count)]);
-  Ranker ranker(slots, skip, 0);
-  SplitWork(count, [&](int32_t begin, int32_t end) {
-    size_t* next = piece_next[begin == 0 ? 0 : 1];
-    for (int32_t i = begin; i < end; ++i) {
-      if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
-      const Slot& slot = slots[i];
-      records[next[ranker.FirstDigit(slot)]++] = KeyRecord{ranker.ChunkAt(i, slot.cached, 0), i};
+  size_t starts[256];
+  if (counts == nullptr || !CountsAllLines(*counts, count) ||
+      !DistributeByFirstByte(slots, count, *counts, skip, records.get(), starts)) {
+    bool all_entries = true;
+    FirstByteCounts own = CountFirstBytes(slots, count, skip, &all_entries);
+    if (!all_entries) {
+      skip = 0;
+      own = CountFirstBytes(slots, count, skip, &all_entries);
     }
-  });
+    DistributeByFirstByte(slots, count, own, skip, records.get(), starts);
+  }
   ForEachBucket(count >= kSplitMinCount, [&] { return Ranker(slots, skip, static_cast<size_t>(count)); },
                 [&](unsigned d, Ranker& worker) {
-    if (sizes[d] > 0) worker.RankBucket(records.get() + starts[d], sizes[d], static_cast<uint32_t>(starts[d]));
+    size_t size = (d < 255 ? starts[d + 1] : static_cast<size_t>(count)) - starts[d];
+    if (size > 0) worker.RankBucket(records.get() + starts[d], size, static_cast<uint32_t>(starts[d]));
   });
 }
 

@@ -8,14 +8,27 @@
 // A key's rank is the position, in that order, of the first key equal to it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/line_list.h"
 
 namespace velmora {
 
+// How many keys of each block of lines begin, behind the entry mark, with each folded byte (an
+// empty key counts under 0): what the entry check learns on its way through the lines, so that
+// the ranking need not read every key's first byte again. Block b holds the lines
+// b * block_lines .. (b + 1) * block_lines - 1.
+struct FirstByteCounts {
+  int32_t block_lines = 0;
+  std::vector<std::array<int32_t, 256>> blocks;
+};
+
 // Sets the `cached` of each of the count slots to the rank of its line's key (headword_sort.h).
 // On entry a slot's `cached` is the size of its key, as the entry check leaves it, or kStale.
-void RankHeadwordKeys(LineList::Slot* slots, int32_t count);
+// counts, when given, are those of the lines as they stand, every key of which that is not empty
+// begins with the entry mark; counts that do not match the lines are not used.
+void RankHeadwordKeys(LineList::Slot* slots, int32_t count, const FirstByteCounts* counts = nullptr);
 
 }  // namespace velmora

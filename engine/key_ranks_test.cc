@@ -19,14 +19,15 @@ int Sign(int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 // Ranks the lines and checks, for the pairs that `pairs` picks, that comparing ranks answers as
 // comparing keys does.
 void ExpectRanksOrderLikeKeys(const std::vector<std::string>& lines, bool keys_known,
-                              const std::vector<std::pair<size_t, size_t>>& pairs) {
+                              const std::vector<std::pair<size_t, size_t>>& pairs,
+                              const FirstByteCounts* counts = nullptr) {
   LineList list;
   for (const std::string& line : lines) list.Add(line);
   LineList::Slot* slots = list.Slots();
   if (keys_known) {
     for (size_t i = 0; i < lines.size(); ++i) slots[i].cached = static_cast<uint32_t>(HeadwordKey(lines[i]).size());
   }
-  RankHeadwordKeys(slots, list.Count());
+  RankHeadwordKeys(slots, list.Count(), counts);
   for (auto [i, j] : pairs) {
     ASSERT_EQ(Sign(int64_t{slots[i].cached} - int64_t{slots[j].cached}),
               Sign(CompareFolded(HeadwordKey(lines[i]), HeadwordKey(lines[j]))))
@@ -68,6 +69,27 @@ TEST(KeyRanksTest, OrderEqualKeysAndPrefixesLikeTheKeys) {
   lines.push_back(" : 21");
   lines.push_back("b : 22");
   ExpectRanksOrderLikeKeys(lines, false, AllPairs(lines.size()));
+}
+
+// Counts of the keys' first bytes spare the ranking a look at them; counts that are wrong, in a
+// bucket or in all, are not used.
+TEST(KeyRanksTest, FirstByteCountsRightOrWrong) {
+  const std::string mark = "\x81\xA1";
+  const std::vector<std::string> lines = {mark + "b : 1", "", mark + "a : 2", mark + "A : 3", mark + "\x01x : 4",
+                                          mark + "ab : 5", mark + " : 6", mark + "b : 7"};
+  FirstByteCounts right{3, {{}, {}, {}}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ++right.blocks[i / 3][lines[i].empty() ? 0 : FoldByte(static_cast<uint8_t>(lines[i][2]))];
+  }
+  FirstByteCounts wrong_bucket = right;
+  --wrong_bucket.blocks[0]['B'];
+  ++wrong_bucket.blocks[0]['A'];
+  FirstByteCounts wrong_total = right;
+  ++wrong_total.blocks[2][0];
+  FirstByteCounts wrong_blocks{4, right.blocks};
+  for (const FirstByteCounts* counts : {&right, &wrong_bucket, &wrong_total, &wrong_blocks}) {
+    ExpectRanksOrderLikeKeys(lines, true, AllPairs(lines.size()), counts);
+  }
 }
 
 TEST(KeyRanksTest, RandomKeysOnTwoThreadsAndLargeBuckets) {
