@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,7 +69,12 @@ class LineSplitter {
     size_t second = EstimatedLines(bounds_[1], bounds_[2]);
     ForEachPiece([&](int piece) {
       std::vector<LineList::Slot>& slots = pieces[piece];
-      slots.reserve(piece == 0 ? whole : second);
+      try {
+        slots.reserve(piece == 0 ? whole : second);
+      } catch (const std::bad_alloc&) {
+        // A promise too large to keep (the first bytes were no sample of the rest): the list
+        // grows as the lines come.
+      }
       content_ended[piece] = Scan(piece, [&slots](char* line, size_t length) {
         slots.push_back(LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale});
       });
