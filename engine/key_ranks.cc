@@ -306,7 +306,10 @@ bool CountsAllLines(const FirstByteCounts& counts, int32_t count) {
   if (static_cast<int64_t>(counts.blocks.size()) != blocks) return false;
   int64_t total = 0;
   for (const auto& block : counts.blocks) {
-    for (int32_t n : block) total += n;
+    for (int32_t n : block) {
+      if (n < 0) return false;
+      total += n;
+    }
   }
   return total == count;
 }
@@ -333,8 +336,9 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
   SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last) {
     for (int32_t b = first; b < last; ++b) {
       std::array<size_t, 256>& places = next[b];
-      int32_t end = std::min(count, (b + 1) * counts.block_lines);
-      for (int32_t i = b * counts.block_lines; i < end; ++i) {
+      auto begin = static_cast<int32_t>(int64_t{b} * counts.block_lines);
+      auto end = static_cast<int32_t>(std::min<int64_t>(count, int64_t{b + 1} * counts.block_lines));
+      for (int32_t i = begin; i < end; ++i) {
         if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
         uint32_t key_size = KeySize(slots[i]);
         unsigned d = ranker.FirstDigit(slots[i]);

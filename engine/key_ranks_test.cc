@@ -87,7 +87,10 @@ TEST(KeyRanksTest, FirstByteCountsRightOrWrong) {
   FirstByteCounts wrong_total = right;
   ++wrong_total.blocks[2][0];
   FirstByteCounts wrong_blocks{4, right.blocks};
-  for (const FirstByteCounts* counts : {&right, &wrong_bucket, &wrong_total, &wrong_blocks}) {
+  FirstByteCounts negative = right;  // the right total, from a count below zero
+  negative.blocks[1][0] -= 5;
+  negative.blocks[1]['A'] += 5;
+  for (const FirstByteCounts* counts : {&right, &wrong_bucket, &wrong_total, &wrong_blocks, &negative}) {
     ExpectRanksOrderLikeKeys(lines, true, AllPairs(lines.size()), counts);
   }
 }
