@@ -1,5 +1,5 @@
 // The phases of a real conversion run, each timed on its own: the entry check, the headword sort
-// with its key cache, and the removal passes. Converter only runs a phase inside Execute, so each
+// with its ranked keys, and the removal passes. Converter only runs a phase inside Execute, so each
 // iteration runs a whole conversion and a host that notes when every phase text appears gives the
 // time of the phase asked for (manual time); loading and writing are not counted.
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // LineList: loading and splitting a dictionary file, and the plain sort path, SortBy with
-// CompareHeadwords, which finds both keys anew in every comparison (the run's own sort caches
-// them; see conversion_phases_benchmark.cc).
+// CompareHeadwords, which finds both keys anew in every comparison (the run's own sort ranks the
+// keys first; see conversion_phases_benchmark.cc).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
