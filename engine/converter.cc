@@ -123,7 +123,8 @@ void Converter::WriteOutput() {
       int32_t count = 0;
       for (int32_t b = first; b < last; ++b) {
         uint64_t size = 0;
-        for (int32_t i = b * kSweepBlockLines; i < std::min(LineCount, (b + 1) * kSweepBlockLines); ++i) {
+        int32_t end = std::min(LineCount, (b + 1) * kSweepBlockLines);
+        for (int32_t i = b * kSweepBlockLines; i < end; ++i) {
           if (slots[i].size == 0) continue;
           size += slots[i].size + 2;
           ++count;

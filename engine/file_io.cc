@@ -33,6 +33,21 @@ class Descriptor {
   int fd_;
 };
 
+// Writes all of bytes through write(data, size, done), where done bytes went before, as often as
+// it takes. Returns 0, or the errno of the write that failed (ENOSPC for one that wrote nothing).
+template <class Write>
+int WriteAll(std::string_view bytes, const Write& write) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = write(bytes.data() + done, bytes.size() - done, done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) return errno;
+    if (wrote == 0) return ENOSPC;
+    done += static_cast<size_t>(wrote);
+  }
+  return 0;
+}
+
 std::string TemporaryNameFor(const std::string& target) {
   std::string folder = PathFolder(target);
   std::string name = target.substr(folder.size());
@@ -170,28 +185,20 @@ void ReplacingFile::Append(std::string_view bytes) {
 }
 
 void ReplacingFile::Flush() {
-  size_t done = 0;
-  while (done < buffered_) {
-    ssize_t wrote = fs_.Write(fd_, buffer_.get() + done, buffered_ - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) Fail(FileError::Kind::kWrite, errno);
-    if (wrote == 0) Fail(FileError::Kind::kWrite, ENOSPC);
-    done += static_cast<size_t>(wrote);
-  }
+  int error = WriteAll({buffer_.get(), buffered_}, [this](const char* data, size_t size, size_t) {
+    return fs_.Write(fd_, data, size);
+  });
+  if (error != 0) Fail(FileError::Kind::kWrite, error);
   buffered_ = 0;
 }
 
 void ReplacingFile::WriteAt(uint64_t offset, std::string_view bytes) {
   assert(positional());
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t wrote = fs_.WriteAt(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (wrote < 0 && errno == EINTR) continue;
-    // Not Fail(): another thread may still be writing into the file, so it is discarded later.
-    if (wrote < 0) throw FileError(FileError::Kind::kWrite, target_, errno);
-    if (wrote == 0) throw FileError(FileError::Kind::kWrite, target_, ENOSPC);
-    done += static_cast<size_t>(wrote);
-  }
+  int error = WriteAll(bytes, [this, offset](const char* data, size_t size, size_t done) {
+    return fs_.WriteAt(fd_, data, size, static_cast<off_t>(offset + done));
+  });
+  // Not Fail(): another thread may still be writing into the file, so it is discarded later.
+  if (error != 0) throw FileError(FileError::Kind::kWrite, target_, error);
 }
 
 void ReplacingFile::Commit() {

@@ -26,6 +26,9 @@ constexpr int32_t kMainCountBatch = 256;
 
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes) {
+  // The ranking leaves the ranks in the slots: while its records take their memory, an array of
+  // ranks would not fit beside them. Once they are gone the ranks move into one, which the
+  // partitioning passes read four bytes a line.
   RankHeadwordKeys(slots, count, first_bytes);
   std::unique_ptr<uint32_t[]> ranks(new uint32_t[static_cast<size_t>(count)]);
   SplitWork(count, [&](int32_t begin, int32_t end) {

@@ -25,7 +25,7 @@ std::string_view HeadwordKey(std::string_view line);
 int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 
 // The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
-// through run.CountComparison. Takes the key sizes that CheckEntries leaves in the slots' `cached`
+// through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries leaves in the slots' `cached`
 // (finding the others itself) and leaves every `cached` stale.
 // first_bytes: what CheckEntries returned, when it ran on the lines as they stand.
 void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr);

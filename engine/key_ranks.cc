@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -112,7 +113,7 @@ void SortByChunk(KeyRecord* a, size_t n, int byte, KeyRecord* spare, size_t spar
   }
 }
 
-// The most records a thread sorts through: 64 K of them, 1 MB.
+// The most records a thread sorts through: 64 K of them, 768 KB.
 constexpr size_t kSpareRecords = size_t{1} << 16;
 
 class Ranker {
@@ -126,10 +127,11 @@ class Ranker {
     return skip_ < slot.cached ? FoldByte(static_cast<uint8_t>(slot.data[skip_])) : 0;
   }
 
-  // The chunk at depth of a key of key_size bytes (the `cached` of its slot, which holds the size
-  // until the rank replaces it): its bytes skip + depth * kChunkBytes onwards.
-  uint64_t ChunkAt(int32_t line, uint32_t key_size, uint32_t depth) const {
+  // The chunk of a line's key at depth: its bytes skip + depth * kChunkBytes onwards. The key's
+  // size is the `cached` of its slot, which holds it until the rank replaces it.
+  uint64_t ChunkAt(int32_t line, uint32_t depth) const {
     const char* key = slots_[line].data;
+    const uint32_t key_size = slots_[line].cached;
     uint64_t chunk = 0;
     uint64_t from = skip_ + uint64_t{depth} * kChunkBytes;
     for (uint64_t k = from; k < from + kChunkBytes; ++k) {
@@ -159,7 +161,7 @@ class Ranker {
         if (k + kPrefetchAhead < records.size()) {
           __builtin_prefetch(slots_[records[k + kPrefetchAhead]->line].data + skip_ + kChunkBytes);
         }
-        records[k]->chunk = ChunkAt(records[k]->line, slots_[records[k]->line].cached, 1);
+        records[k]->chunk = ChunkAt(records[k]->line, 1);
       }
       for (const Group& group : deeper) {
         SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
@@ -212,7 +214,7 @@ class Ranker {
       waiting.pop_back();
       for (size_t k = 0; k < group.size; ++k) {
         KeyRecord& record = group.records[k];
-        record.chunk = ChunkAt(record.line, slots_[record.line].cached, group.depth);
+        record.chunk = ChunkAt(record.line, group.depth);
       }
       SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
       RankRuns(group, waiting);
@@ -261,16 +263,24 @@ void ForEachBucket(bool two_threads, const MakeWorker& make_worker, Work&& work)
   if (helper_failure) std::rethrow_exception(helper_failure);
 }
 
-}  // namespace
-
-namespace {
-
 // The key size a line's slot holds for the ranking, found again when a change made it stale.
 uint32_t KeySize(Slot& slot) {
   if (slot.cached == LineList::kStale) {
     slot.cached = static_cast<uint32_t>(HeadwordKey(std::string_view(slot.data, slot.size)).size());
   }
   return slot.cached;
+}
+
+// The lines of block b of counts, among count lines.
+std::pair<int32_t, int32_t> BlockLines(const FirstByteCounts& counts, int32_t b, int32_t count) {
+  return {static_cast<int32_t>(int64_t{b} * counts.block_lines),
+          static_cast<int32_t>(std::min<int64_t>(count, int64_t{b + 1} * counts.block_lines))};
+}
+
+// How many blocks SplitWork needs before it shares them between two threads: two, for enough
+// lines to pay for the second thread.
+int32_t BlocksToShare(int32_t count) {
+  return count >= kSplitMinCount ? 2 : std::numeric_limits<int32_t>::max();
 }
 
 // Counts the first bytes of the keys (behind skip bytes) in two blocks of lines, one on each
@@ -285,8 +295,8 @@ FirstByteCounts CountFirstBytes(Slot* slots, int32_t count, uint32_t skip, bool*
     for (int32_t b = first; b < last; ++b) {
       std::array<int32_t, 256>& sizes = counts.blocks[b];
       bool entries = true;
-      int32_t end = std::min(count, (b + 1) * counts.block_lines);
-      for (int32_t i = b * counts.block_lines; i < end; ++i) {
+      auto [begin, end] = BlockLines(counts, b, count);
+      for (int32_t i = begin; i < end; ++i) {
         if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
         uint32_t key_size = KeySize(slots[i]);
         entries = entries && (key_size == 0 || std::string_view(slots[i].data, marks::kEntry.size()) == marks::kEntry);
@@ -294,7 +304,7 @@ FirstByteCounts CountFirstBytes(Slot* slots, int32_t count, uint32_t skip, bool*
       }
       if (!entries) entries_only = false;
     }
-  }, count >= kSplitMinCount ? 2 : 3);
+  }, BlocksToShare(count));
   *all_entries = entries_only;
   return counts;
 }
@@ -336,20 +346,19 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
   SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last) {
     for (int32_t b = first; b < last; ++b) {
       std::array<size_t, 256>& places = next[b];
-      auto begin = static_cast<int32_t>(int64_t{b} * counts.block_lines);
-      auto end = static_cast<int32_t>(std::min<int64_t>(count, int64_t{b + 1} * counts.block_lines));
+      auto [begin, end] = BlockLines(counts, b, count);
       for (int32_t i = begin; i < end; ++i) {
         if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
-        uint32_t key_size = KeySize(slots[i]);
+        KeySize(slots[i]);  // FirstDigit and ChunkAt read it from the slot
         unsigned d = ranker.FirstDigit(slots[i]);
         if (places[d] == ends[b][d]) {
           as_counted = false;
           return;
         }
-        records[places[d]++] = KeyRecord{ranker.ChunkAt(i, key_size, 0), i};
+        records[places[d]++] = KeyRecord{ranker.ChunkAt(i, 0), i};
       }
     }
-  }, count >= kSplitMinCount ? 2 : static_cast<int32_t>(blocks) + 1);
+  }, BlocksToShare(count));
   return as_counted;
 }
 

@@ -31,7 +31,7 @@ class LargeBuffer {
 
   char* data_ = nullptr;
   size_t size_ = 0;
-  size_t mapped_ = 0;  // bytes mapped from the system, 0 for a heap block
+  bool mapped_ = false;  // mapped from the system rather than taken from the heap
 };
 
 }  // namespace velmora

@@ -64,9 +64,7 @@ uint32_t MarkersIn(std::string_view line) {
   uint32_t found = 0;
   const char* data = line.data();
   size_t size = line.size();
-  if (size == 2 || (size >= 3 && line.substr(size - 3) == marks::kHeadwordSeparator)) {
-    found |= kMaybeUntranslated;
-  }
+  if (size == 2 || line.ends_with(marks::kHeadwordSeparator)) found |= kMaybeUntranslated;
 #if defined(__SSE2__)
   // Sixteen positions at a time. Most lines hold several markers, so what the bytes tell at once
   // is taken from the masks: "｛", "◆" and the protection bytes set their bits without a closer

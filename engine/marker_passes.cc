@@ -106,9 +106,7 @@ bool RemoveLevelMarksRule(std::string_view line, Bytes& out) {
   }
   if (exam > 0) CutPart(out, exam, Length(marks::kEntranceExam));
   // A mark that closed the translation leaves the "、" that stood in front of it; only one goes.
-  if (out.size() >= marks::kComma.size() && std::string_view(out).substr(out.size() - marks::kComma.size()) == marks::kComma) {
-    out.resize(out.size() - marks::kComma.size());
-  }
+  if (std::string_view(out).ends_with(marks::kComma)) out.resize(out.size() - marks::kComma.size());
   return true;
 }
 
