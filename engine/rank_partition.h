@@ -33,6 +33,51 @@ struct RankedLines {
   }
 };
 
+// The step-by-step pass's rounds over positions i .. j, where neither scan has looked yet, without
+// a branch per position: the stops of the left scan (ranks not below the pivot) and of the right
+// scan (not above it) are noted first, in the order the scans meet them, and the k-th of each are
+// exchanged for as long as the scans have not met. A scan that finds no stop of its own before
+// the place the other scan's last exchange filled stops there, as the step-by-step scan does at
+// what the exchange put there. Leaves i and j where the step-by-step pass ends, and adds its
+// comparisons to compared.
+// REQUIRES: i <= j, j - i < kTailMax; a rank not below the pivot stands at j + 1 or within
+// i .. j, and one not above it at i - 1 or within i .. j.
+inline constexpr int32_t kTailMax = 256;
+inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t& j, int32_t& compared) {
+  const uint32_t* ranks = lines.ranks;
+  int32_t left_stops[kTailMax];
+  int32_t right_stops[kTailMax];
+  int32_t left_count = 0;
+  int32_t right_count = 0;
+  for (int32_t x = i; x <= j; ++x) {
+    left_stops[left_count] = x;
+    left_count += ranks[x] >= pivot;
+  }
+  for (int32_t y = j; y >= i; --y) {
+    right_stops[right_count] = y;
+    right_count += ranks[y] <= pivot;
+  }
+  // The places the last exchange filled: the scans stop there at the latest.
+  int32_t filled_left = i - 1;
+  int32_t filled_right = j + 1;
+  for (int32_t k = 0;; ++k) {
+    int32_t a = k < left_count && left_stops[k] < filled_right ? left_stops[k] : filled_right;
+    int32_t b = k < right_count && right_stops[k] > filled_left ? right_stops[k] : filled_left;
+    compared += (a - i + 1) + (j - b + 1);
+    if (a > b) {
+      i = a;
+      j = b;
+      return;
+    }
+    lines.Exchange(a, b);
+    i = a + 1;
+    j = b - 1;
+    if (i > j) return;
+    filled_left = a;
+    filled_right = b;
+  }
+}
+
 // REQUIRES: 0 <= range.left < range.right
 template <class Count>
 std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lines, Count& count) {
@@ -92,13 +137,17 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lin
   }
   // Every position before i and after j has been compared once.
   int32_t compared = (i - left) + (right - j);
-  while (i <= j) {
-    while (++compared, ranks[i] < pivot) ++i;
-    while (++compared, ranks[j] > pivot) --j;
-    if (i <= j) {
-      lines.Exchange(i, j);
-      ++i;
-      --j;
+  if (i <= j && j - i < kTailMax) {
+    PartitionTail(pivot, lines, i, j, compared);
+  } else {
+    while (i <= j) {
+      while (++compared, ranks[i] < pivot) ++i;
+      while (++compared, ranks[j] > pivot) --j;
+      if (i <= j) {
+        lines.Exchange(i, j);
+        ++i;
+        --j;
+      }
     }
   }
   count(compared - counted);
