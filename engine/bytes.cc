@@ -21,27 +21,18 @@ ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads) {
 
 namespace {
 
-// Whether pattern (m >= 2 bytes) stands at text[at]. Patterns are a few bytes long: a plain loop
-// beats a call to memcmp.
-inline bool MatchesAt(const char* text, size_t at, std::string_view pattern) {
-  for (size_t k = 1; k < pattern.size(); ++k) {
+// Whether pattern stands at text[at], whose bytes before pattern[from] are known to match.
+// Patterns are a few bytes long: a plain loop beats a call to memcmp.
+inline bool MatchesAt(const char* text, size_t at, std::string_view pattern, size_t from) {
+  for (size_t k = from; k < pattern.size(); ++k) {
     if (text[at + k] != pattern[k]) return false;
   }
   return true;
 }
 
-// A pattern ends at its first 0x00 byte.
-inline std::string_view UpToNul(std::string_view s) {
-  for (size_t k = 0; k < s.size(); ++k) {
-    if (s[k] == '\0') return s.substr(0, k);
-  }
-  return s;
-}
-
 }  // namespace
 
-int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteSet& leads) {
-  pattern = UpToNul(pattern);
+int32_t FindPosOfWhole(std::string_view text, std::string_view pattern, const LeadByteSet& leads) {
   if (text.empty() || pattern.empty()) return 0;
   const char* t = text.data();
   size_t n = text.size();  // shrinks to the first 0x00 byte once one is seen
@@ -67,7 +58,7 @@ int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteS
          candidates &= candidates - 1) {
       size_t candidate = at + __builtin_ctz(candidates);
       if (candidate + m > n) return false;
-      if ((m <= 2 || MatchesAt(t, candidate, pattern)) && counts(candidate)) {
+      if ((m <= 2 || MatchesAt(t, candidate, pattern, 2)) && counts(candidate)) {
         found = static_cast<int32_t>(candidate) + 1;
         return false;
       }
@@ -79,7 +70,7 @@ int32_t FindPos(std::string_view text, std::string_view pattern, const LeadByteS
   for (size_t at = 0; at + m <= n; ++at) {
     if (t[at] == '\0') return 0;
     if (t[at] != pattern[0]) continue;
-    if ((m == 1 || MatchesAt(t, at, pattern)) && counts(at)) return static_cast<int32_t>(at) + 1;
+    if (MatchesAt(t, at, pattern, 1) && counts(at)) return static_cast<int32_t>(at) + 1;
   }
   return 0;
 #endif

@@ -45,10 +45,24 @@ enum class ByteKind { kSingle, kLead, kTrail };
 // REQUIRES: 1 <= p <= s.size()
 ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads = kCp932LeadBytes);
 
+// The bytes of s before its first 0x00 byte.
+constexpr std::string_view UpToNul(std::string_view s) {
+  for (size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == '\0') return s.substr(0, k);
+  }
+  return s;
+}
+
+// FindPos for a pattern that holds no 0x00 byte.
+int32_t FindPosOfWhole(std::string_view text, std::string_view pattern, const LeadByteSet& leads);
+
 // 1-based position of the first occurrence of pattern in text that does not begin on a trail
-// byte; 0 when there is none or either string is empty. A 0x00 byte ends either string.
-int32_t FindPos(std::string_view text, std::string_view pattern,
-                const LeadByteSet& leads = kCp932LeadBytes);
+// byte; 0 when there is none or either string is empty. A 0x00 byte ends either string. Inline,
+// so that the end of a pattern fixed when compiling is found then.
+inline int32_t FindPos(std::string_view text, std::string_view pattern,
+                       const LeadByteSet& leads = kCp932LeadBytes) {
+  return FindPosOfWhole(text, UpToNul(pattern), leads);
+}
 
 // The min(n, length - i + 1) bytes from position i; empty when i < 1, i > length or n < 0.
 Bytes CopyPart(std::string_view s, int32_t i, int32_t n);
