@@ -55,8 +55,9 @@ void Converter::Run() {
   StartRun();
   FirstByteCounts first_bytes = CheckEntries(*this);
   if (ErrorCount < kMaxErrors) {
-    SortHeadwords(*this, &first_bytes);
-    RunRemovalPasses(*this);
+    RemovalPasses removals(*this);
+    SortHeadwords(*this, &first_bytes, [&removals] { removals.RunBeforeSort(); });
+    removals.RunAfterSort();
     WriteOutput();
   }
   FinishRun();
@@ -220,6 +221,8 @@ void Converter::ShowLineProgress(int32_t index) {
   host_->SetProgress(last > 0 ? static_cast<int>(int64_t{index} * 100 / last) : 0);
   host_->ProcessPendingEvents();
 }
+
+void Converter::ProcessEvents() { host_->ProcessPendingEvents(); }
 
 void Converter::EndPhase() {
   host_->SetProgress(100);

@@ -44,6 +44,8 @@ class Converter {
   void ShowPhase(std::string_view text);
   void ShowLineProgress(int32_t index);
   void EndPhase();
+  // Lets the host handle what came in meanwhile; the bar stays as it is.
+  void ProcessEvents();
   // Called once by every comparison of the sort; moves the bar at every 20000th.
   void CountComparison() {
     if (++CompareCount == kComparisonsPerTick) {
@@ -53,7 +55,7 @@ class Converter {
   }
   // The same for `comparisons` comparisons made elsewhere, counted at once.
   void CountComparisons(int32_t comparisons);
-  // Whether the host wants the option's pass; read right before that pass.
+  // Whether the host wants the option's pass; read once a run, before the first pass.
   bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }
 
   static constexpr int32_t kComparisonsPerTick = 20000;

@@ -25,15 +25,20 @@ constexpr int32_t kHelperCountBatch = 4096;
 constexpr int32_t kMainCountBatch = 256;
 
 // REQUIRES: count >= 2
-void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes) {
+void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes,
+               const std::function<void()>& before_moving) {
   // The ranking leaves the ranks in the slots: while its records take their memory, an array of
   // ranks would not fit beside them. Once they are gone the ranks move into one, which the
   // partitioning passes read four bytes a line.
   RankHeadwordKeys(slots, count, first_bytes);
   std::unique_ptr<uint32_t[]> ranks(new uint32_t[static_cast<size_t>(count)]);
   SplitWork(count, [&](int32_t begin, int32_t end) {
-    for (int32_t i = begin; i < end; ++i) ranks[i] = slots[i].cached;
+    for (int32_t i = begin; i < end; ++i) {
+      ranks[i] = slots[i].cached;
+      slots[i].cached = LineList::kStale;
+    }
   });
+  if (before_moving) before_moving();
   const RankedLines lines{ranks.get(), slots};
   SortRange all{0, count - 1};
 
@@ -93,17 +98,20 @@ int CompareHeadwords(const LineList& list, int32_t i, int32_t j) {
   return CompareFolded(HeadwordKey(list.Get(i)), HeadwordKey(list.Get(j)));
 }
 
-void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes) {
+void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes,
+                   const std::function<void()>& before_moving) {
   run.ShowPhase(texts::kPhaseSorting);
   run.SortTicks = 0;
   run.CompareCount = 0;
   int32_t count = run.DicLines.Count();
   Slot* slots = run.DicLines.Slots();
-  if (count >= 2) SortLines(run, slots, count, first_bytes);
+  if (count >= 2) {
+    SortLines(run, slots, count, first_bytes, before_moving);
+    return;
+  }
   // Neither the key sizes of the entry check nor the ranks mean anything to the phases after.
-  SplitWork(count, [slots](int32_t begin, int32_t end) {
-    for (int32_t i = begin; i < end; ++i) slots[i].cached = LineList::kStale;
-  });
+  for (int32_t i = 0; i < count; ++i) slots[i].cached = LineList::kStale;
+  if (before_moving) before_moving();
 }
 
 }  // namespace velmora

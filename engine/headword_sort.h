@@ -5,11 +5,12 @@
 // partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
 // it only makes each comparison cheap: it ranks the keys first (key_ranks.h) and compares ranks,
 // a block of lines at a time (rank_partition.h).
-// The protection bytes of the entry check stay in the lines: the sweep after the sort
-// (removal_passes.h) turns them back.
+// The protection bytes of the entry check stay in the keys while they are ranked: the restore of
+// removal_passes.h turns them back once the ranks are known.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/converter.h"
@@ -25,9 +26,13 @@ std::string_view HeadwordKey(std::string_view line);
 int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 
 // The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
-// through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries leaves in the slots' `cached`
-// (finding the others itself) and leaves every `cached` stale.
+// through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries
+// leaves in the slots' `cached` (finding the others itself). Once the keys are ranked, and before
+// any line moves, calls before_moving (when given): a change it makes to a line no longer changes
+// the order, and what it leaves in `cached` moves with the line; without it, every `cached` is
+// left stale.
 // first_bytes: what CheckEntries returned, when it ran on the lines as they stand.
-void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr);
+void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr,
+                   const std::function<void()>& before_moving = {});
 
 }  // namespace velmora

@@ -6,18 +6,11 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/split_work.h"
-
 namespace velmora {
 namespace {
 
 // Below this many lines a second thread costs more than it saves.
 constexpr int32_t kParallelMinLines = 4 * kSweepBlockLines;
-
-// MemoryOrder takes the loaded bytes in regions of 64 KB, and judges list order by this many
-// pairs of neighbours.
-constexpr int kMemoryRegionShift = 16;
-constexpr int32_t kMemoryOrderSamples = 4096;
 
 // Whether the rule is to see the line, by the markers it may hold; looks at the line's bytes only
 // when its markers are stale, and keeps what it finds in the slot.
@@ -111,53 +104,6 @@ int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& an
   while (announced < blocks) announce(announced++);
   for (auto& [i, line] : grown) run.DicLines.Put(i, line);
   return total + helper_total;
-}
-
-std::vector<int32_t> MemoryOrder(const LineList& lines, int32_t from) {
-  const LineList::Slot* slots = lines.Slots();
-  const int32_t count = lines.Count();
-  if (count - from < 2) return {};
-  const auto base = reinterpret_cast<uintptr_t>(lines.LoadedBegin());
-  const size_t size = lines.LoadedSize();
-  const size_t elsewhere = (size >> kMemoryRegionShift) + 1;
-  auto region_of = [&](int32_t i) {
-    uintptr_t offset = reinterpret_cast<uintptr_t>(slots[i].data) - base;
-    return offset < size ? offset >> kMemoryRegionShift : elsewhere;
-  };
-
-  // Evenly spread neighbours in the list tell whether list order already runs through memory.
-  const int32_t step = std::max<int32_t>(1, (count - from) / kMemoryOrderSamples);
-  int32_t samples = 0;
-  int32_t near = 0;
-  for (int32_t i = from + 1; i < count; i += step) {
-    ++samples;
-    near += region_of(i) - region_of(i - 1) <= 1;
-  }
-  if (near * 2 >= samples) return {};
-
-  // Counted and placed by both threads, each for its own half of the positions; within a region
-  // the first half's positions come first, so each region keeps list order.
-  std::vector<int32_t> sizes[2] = {std::vector<int32_t>(elsewhere + 1), std::vector<int32_t>(elsewhere + 1)};
-  auto for_each_half = [&](auto&& visit) {
-    SplitWork(count - from, [&](int32_t begin, int32_t end) {
-      visit(begin == 0 ? 0 : 1, from + begin, from + end);
-    });
-  };
-  for_each_half([&](int half, int32_t begin, int32_t end) {
-    for (int32_t i = begin; i < end; ++i) ++sizes[half][region_of(i)];
-  });
-  std::vector<int32_t> next[2] = {std::vector<int32_t>(elsewhere + 1), std::vector<int32_t>(elsewhere + 1)};
-  for (size_t r = 0, placed = 0; r <= elsewhere; ++r) {
-    next[0][r] = static_cast<int32_t>(placed);
-    next[1][r] = static_cast<int32_t>(placed) + sizes[0][r];
-    placed += static_cast<size_t>(sizes[0][r]) + sizes[1][r];
-  }
-  std::vector<int32_t> order(static_cast<size_t>(count - from));
-  for_each_half([&](int half, int32_t begin, int32_t end) {
-    std::vector<int32_t>& places = next[half];
-    for (int32_t i = begin; i < end; ++i) order[places[region_of(i)]++] = i;
-  });
-  return order;
 }
 
 int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {

@@ -56,13 +56,6 @@ using BlockWork = std::function<int32_t(int32_t begin, int32_t end, SweepThread&
 int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
                     const BlockWork& work, int32_t first_block = 0);
 
-// Positions from .. Count() - 1 of lines in an order that takes their bytes about as they lie in
-// memory: region by region of the loaded bytes, in list order within a region, and then the lines
-// that lie elsewhere. After the sort of a shuffled dictionary, list order jumps all over memory,
-// and a sweep in this order waits far less for it. Empty when list order already takes the bytes
-// nearly in order, as after sorting a dictionary that was nearly sorted.
-std::vector<int32_t> MemoryOrder(const LineList& lines, int32_t from);
-
 using LineRule = std::function<bool(std::string_view line, Bytes& scratch)>;
 
 // needed: the markers (line_markers.h) of which a line must hold one for the rule to find

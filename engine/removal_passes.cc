@@ -1,7 +1,6 @@
 #include "engine/removal_passes.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/dictionary_marks.h"
 #include "engine/entry_check.h"
@@ -9,19 +8,12 @@
 #include "engine/line_sweep.h"
 #include "engine/marker_passes.h"
 #include "engine/note_example_passes.h"
-#include "engine/replayed_passes.h"
 #include "engine/texts.h"
 
 namespace velmora {
 namespace {
 
-// One step a line goes through in the sweep: the rule, the markers without which it finds
-// nothing, and whether the lines it rewrites are counted.
-struct Stage {
-  bool (*rule)(std::string_view line, Bytes& out);
-  uint32_t needed;
-  bool counted = false;
-};
+using Stage = RemovalPasses::Stage;
 
 struct OptionalPass {
   RemovalOption option;
@@ -55,29 +47,27 @@ Stage ExampleStage(std::string_view separator) {
 
 constexpr Stage kUntranslatedStage{RemoveUntranslatedRule, markers::kMaybeUntranslated, true};
 
-// Which line a sweep takes k-th: line k, or order[k - from] when it goes by MemoryOrder.
-struct VisitOrder {
-  const int32_t* order = nullptr;
-  int32_t from = 0;
-  int32_t operator[](int32_t k) const { return order == nullptr ? k : order[k - from]; }
-};
-
-// Takes the lines visit[begin] .. visit[end - 1] through the stages and returns how many lines a
-// counted stage rewrote. A line's markers are named once, and again after each stage that
-// rewrote it, so a stage looks only at lines that may hold its marker; the markers of the line
-// as it leaves are kept in its slot for what comes after the sweep.
-int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, VisitOrder visit, int32_t begin,
+// Takes lines begin .. end - 1 through the stages and returns how many lines a counted stage
+// rewrote. A line's markers are named once (or taken from its slot when `known`, unless stale),
+// and again after each stage that rewrote it, so a stage looks only at lines that may hold its
+// marker; a line whose slot shows none of any stage's is not read at all. The markers of the line
+// as it leaves are kept in its slot for what comes after.
+int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, bool known, int32_t begin,
                     int32_t end, SweepThread& thread) {
+  uint32_t any = 0;
+  for (const Stage& stage : stages) any |= stage.needed;
+  auto may_matter = [any, known](const LineList::Slot& slot) {
+    return !known || slot.cached == LineList::kStale || (slot.cached & any) != 0;
+  };
   LineList::Slot* slots = lines.Slots();
   int32_t counted = 0;
-  for (int32_t k = begin; k < end; ++k) {
-    if (k + kPrefetchLinesAhead < end) PrefetchLineBytes(slots[visit[k + kPrefetchLinesAhead]]);
-    if (visit.order != nullptr && k + 2 * kPrefetchLinesAhead < end) {
-      __builtin_prefetch(&slots[visit[k + 2 * kPrefetchLinesAhead]]);
+  for (int32_t i = begin; i < end; ++i) {
+    if (i + kPrefetchLinesAhead < end && may_matter(slots[i + kPrefetchLinesAhead])) {
+      PrefetchLineBytes(slots[i + kPrefetchLinesAhead]);
     }
-    int32_t i = visit[k];
+    if (!may_matter(slots[i])) continue;
     std::string_view line = lines.Get(i);
-    uint32_t found = markers::MarkersIn(line);
+    uint32_t found = known && slots[i].cached != LineList::kStale ? slots[i].cached : markers::MarkersIn(line);
     Bytes* out = &thread.scratch;
     Bytes* spare = &thread.spare;
     bool rewritten = false;
@@ -96,33 +86,36 @@ int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, VisitOrde
 
 }  // namespace
 
-void RunRemovalPasses(Converter& run) {
-  std::vector<Stage> stages = {{RestoreProtectedRule, markers::kProtected}};
-  std::vector<ReplayedPasses::Pass> passes = {{texts::kPhaseRestoring, true}};
+void RemovalPasses::RunBeforeSort() {
+  stages_ = {{RestoreProtectedRule, markers::kProtected}};
+  passes_ = {{texts::kPhaseRestoring, true}};
   for (const OptionalPass& pass : kSweptPasses) {
-    if (!run.OptionChecked(pass.option)) continue;
-    stages.push_back(pass.stage);
-    passes.push_back({pass.status_text, true});
+    if (!run_.OptionChecked(pass.option)) continue;
+    stages_.push_back(pass.stage);
+    passes_.push_back({pass.status_text, true});
   }
-  bool examples_checked = run.OptionChecked(RemovalOption::kExamples);
+  examples_checked_ = run_.OptionChecked(RemovalOption::kExamples);
 
-  // The example separator is decided by the first lines in list order as the stages before it
-  // leave them, so the first block goes through those stages on its own. Once it shows the
-  // separator (or that there is none), the example and empty-entry passes join the sweep, and the
-  // first block catches up with them; a dictionary whose first block leaves the separator open
-  // gets those two passes on their own after the sweep.
-  int32_t first_block = 0;
-  int32_t first_end = std::min(run.LineCount, kSweepBlockLines);
+  SweepBlocks(
+      run_, [this](int32_t block) { if (block > 0) run_.ProcessEvents(); },
+      [this](int32_t begin, int32_t end, SweepThread& thread) {
+        return SweepStages(run_.DicLines, stages_, false, begin, end, thread);
+      });
+}
+
+void RemovalPasses::RunAfterSort() {
+  // The example separator is decided by the first lines in list order. Once the first block shows
+  // it (or that there is none), the example and empty-entry passes join the sweep; a dictionary
+  // whose first block leaves it open gets those two passes on their own after the sweep.
+  int32_t first_end = std::min(run_.LineCount, kSweepBlockLines);
   ExampleSeparatorSearch search;
   bool decided = true;
-  if (examples_checked && run.LineCount > 0) {
-    SweepThread thread;
-    SweepStages(run.DicLines, stages, VisitOrder{}, 0, first_end, thread);
-    decided = search.LookAt(run.DicLines, 0, first_end) || first_end == run.LineCount;
-    first_block = 1;
+  if (examples_checked_ && run_.LineCount > 0) {
+    decided = search.LookAt(run_.DicLines, 0, first_end) || first_end == run_.LineCount;
   }
   std::vector<Stage> closing;
-  if (examples_checked && decided && !search.separator().empty()) {
+  std::vector<ReplayedPasses::Pass> passes = passes_;
+  if (examples_checked_ && decided && !search.separator().empty()) {
     closing.push_back(ExampleStage(search.separator()));
     passes.push_back({texts::kPhaseExamples, true});
   }
@@ -130,35 +123,21 @@ void RunRemovalPasses(Converter& run) {
     closing.push_back(kUntranslatedStage);
     passes.push_back({texts::kPhaseEmptyEntries, false});
   }
-  stages.insert(stages.end(), closing.begin(), closing.end());
 
-  ReplayedPasses replay(run, std::move(passes));
-  if (first_block == 1) {
-    replay.ReachBlock(0);
-    if (decided) {
-      SweepThread thread;
-      run.EmptyCount += SweepStages(run.DicLines, closing, VisitOrder{}, 0, first_end, thread);
-    }
-  }
-  // The lines after the first block, in the order that reads them from memory best; a block of
-  // the sweep stands for as many of them as of lines.
-  const int32_t swept_from = first_block * kSweepBlockLines;
-  std::vector<int32_t> order = MemoryOrder(run.DicLines, swept_from);
-  VisitOrder visit{order.empty() ? nullptr : order.data(), swept_from};
-  run.EmptyCount += SweepBlocks(
-      run, [&replay](int32_t block) { replay.ReachBlock(block); },
+  ReplayedPasses replay(run_, std::move(passes));
+  run_.EmptyCount += SweepBlocks(
+      run_, [&replay](int32_t block) { replay.ReachBlock(block); },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
-        return SweepStages(run.DicLines, stages, visit, begin, end, thread);
-      },
-      first_block);
+        return closing.empty() ? 0 : SweepStages(run_.DicLines, closing, true, begin, end, thread);
+      });
   replay.Finish();
-  if (examples_checked) {
-    if (!decided) search.LookAt(run.DicLines, first_end, run.LineCount);
-    run.ExampleSeparator = search.separator();
+  if (examples_checked_) {
+    if (!decided) search.LookAt(run_.DicLines, first_end, run_.LineCount);
+    run_.ExampleSeparator = search.separator();
   }
   if (decided) return;
-  if (!run.ExampleSeparator.empty()) RemoveExamples(run);
-  RemoveEmptyEntries(run);
+  if (!run_.ExampleSeparator.empty()) RemoveExamples(run_);
+  RemoveEmptyEntries(run_);
 }
 
 }  // namespace velmora

@@ -1,20 +1,55 @@
-// Everything between the sort and the output: the restore of the characters the entry check
-// protected, the selected marker and note passes in their fixed order, the example pass, and the
-// removal of entries left without a translation, which always runs.
+// Everything between the entry check and the output: the restore of the characters the entry
+// check protected, the selected marker and note passes in their fixed order, the example pass, and
+// the removal of entries left without a translation, which always runs.
 //
-// The options are read once, in the passes' order, before any of them runs: the window keeps them
-// from changing while a run works. All the passes are then done in one sweep over the lines, each
-// line passing through them in turn while its bytes are at hand; the host sees the calls of each
-// pass on its own (ReplayedPasses), made as the sweep advances. Only a dictionary whose first
-// 16384 lines leave the example separator open gets the example and empty-entry passes after the
-// sweep, on their own.
+// Every pass but the example pass looks at each line alone, and the example pass only needs its
+// separator, which the first lines in sorted order decide. So the work is done in two sweeps:
+//   - RunBeforeSort takes every line through the restore and the selected marker and note passes
+//     once the sort has ranked the keys and before it moves a line: the lines are then in the
+//     order their bytes lie in memory, which a sweep reads fastest, and a change to a line no
+//     longer changes its place. The markers each line is left with stay in its slot and move with
+//     it. It reads the options, once, in the passes' order (the window keeps them from changing
+//     while a run works), and lets the host handle its events after every block of 16384 lines
+//     but the first, the bar staying where the sort left it.
+//   - RunAfterSort decides the example separator, takes the lines that may hold it or lack a
+//     translation through the example and empty-entry passes, and makes the host calls of every
+//     pass (ReplayedPasses) as it advances, in the passes' order. Only a dictionary whose first
+//     16384 lines leave the separator open gets the example and empty-entry passes after that
+//     sweep, on their own.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/converter.h"
+#include "engine/replayed_passes.h"
 
 namespace velmora {
 
-// Counts emptied entries in run.EmptyCount.
-void RunRemovalPasses(Converter& run);
+class RemovalPasses {
+ public:
+  explicit RemovalPasses(Converter& run) : run_(run) {}
+  RemovalPasses(const RemovalPasses&) = delete;
+  RemovalPasses& operator=(const RemovalPasses&) = delete;
+
+  void RunBeforeSort();
+  // Counts emptied entries in run.EmptyCount. REQUIRES: RunBeforeSort ran, and the lines moved
+  // since only with their slots.
+  void RunAfterSort();
+
+  // One step a line goes through: the rule, the markers without which it finds nothing, and
+  // whether the lines it rewrites are counted.
+  struct Stage {
+    bool (*rule)(std::string_view line, Bytes& out);
+    uint32_t needed;
+    bool counted = false;
+  };
+
+ private:
+  Converter& run_;
+  std::vector<Stage> stages_;
+  std::vector<ReplayedPasses::Pass> passes_;
+  bool examples_checked_ = false;
+};
 
 }  // namespace velmora

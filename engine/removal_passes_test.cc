@@ -182,13 +182,21 @@ TEST_F(RemovalPassesRun, ExampleSeparatorFoundEarlyOrLateInALargeDictionary) {
     EXPECT_EQ(statuses, (std::vector<std::string>{Status(texts::kPhaseRestoring), Status(texts::kPhaseExamples),
                                                   Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting)}))
         << first_example;
+
+    // While the sort's bar waits for the passes before it (from the options read to the sort's
+    // first progress), the host handles its events after each block but the first.
+    auto last_option = std::find_if(host_.calls.rbegin(), host_.calls.rend(),
+                                     [](const std::string& call) { return call.starts_with("option "); });
+    auto sort_progress = std::find_if(last_option.base(), host_.calls.end(),
+                                      [](const std::string& call) { return call.starts_with("progress "); });
+    EXPECT_EQ(std::count(last_option.base(), sort_progress, "events"), 2) << first_example;
   }
 }
 
 TEST_F(RemovalPassesRun, ShuffledDictionaryEndsAsTheSameDictionaryInOrder) {
-  // Sorted from a shuffled file, the lines lie all over memory and the sweep takes them in memory
-  // order rather than in list order. The keys all differ, so both files sort alike; every option
-  // is checked and each line holds a different mix of markers.
+  // From a shuffled file the passes before the sort meet the lines in another order, and those
+  // after it find them all over memory. The keys all differ, so both files sort alike; every
+  // option is checked and each line holds a different mix of markers.
   const std::vector<std::string> fields = {
       "｛よみ｝", "【発音】ab、", "【＠】アブ", "【分節】a・b、", "【変化】as | ed、", "【レベル】3、", "【大学入試】",
       "◆注意", "■・an example",
