@@ -2,6 +2,7 @@
 
 #include "engine/byte_blocks.h"
 #include "engine/dictionary_marks.h"
+#include "engine/wide_blocks.h"
 
 namespace velmora::markers {
 namespace {
@@ -58,6 +59,43 @@ uint32_t MarkerAt(const char* line, size_t size, size_t k) {
 }
 #endif
 
+#if defined(VELMORA_WIDE_BLOCKS)
+// Sixty-four positions at a time (wide_blocks.h); what the masks tell is taken as in MarkersIn.
+VELMORA_WIDE uint32_t WideMarkersIn(std::string_view line) {
+  const char* data = line.data();
+  const size_t size = line.size();
+  uint32_t found = 0;
+  const __m512i lead = _mm512_set1_epi8('\x81');
+  const __m512i reading = _mm512_set1_epi8(marks::kReadingOpen[1]);
+  const __m512i note = _mm512_set1_epi8(marks::kNote[1]);
+  const __m512i bracket = _mm512_set1_epi8(marks::kBracket[1]);
+  const __m512i entry = _mm512_set1_epi8(marks::kEntry[1]);
+  const __m512i slash = _mm512_set1_epi8('/');
+  const __m512i colon = _mm512_set1_epi8('\x01');
+  const __m512i equals = _mm512_set1_epi8('\x02');
+  for (size_t k = 0; k < size; k += 64) {
+    const WideBlock block = LoadWideBlock(data, size, k);
+    const __mmask64 protection = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, colon) |
+                                 _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, equals);
+    if (protection != 0) found |= kProtected;
+    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, slash); at != 0; at &= at - 1) {
+      if (SlashAt(data, size, k + __builtin_ctzll(at))) found |= kSlashExample;
+    }
+    const __mmask64 leads = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, lead);
+    if (leads == 0) continue;
+    if (_mm512_mask_cmpeq_epi8_mask(leads, block.next, reading) != 0) found |= kReading;
+    if (_mm512_mask_cmpeq_epi8_mask(leads, block.next, note) != 0) found |= kNote;
+    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(leads, block.next, bracket); at != 0; at &= at - 1) {
+      found |= BracketAt(data, size, k + __builtin_ctzll(at));
+    }
+    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(leads, block.next, entry); at != 0; at &= at - 1) {
+      if (BulletAt(data, size, k + __builtin_ctzll(at))) found |= kBulletExample;
+    }
+  }
+  return found;
+}
+#endif
+
 }  // namespace
 
 uint32_t MarkersIn(std::string_view line) {
@@ -65,6 +103,9 @@ uint32_t MarkersIn(std::string_view line) {
   const char* data = line.data();
   size_t size = line.size();
   if (size == 2 || line.ends_with(marks::kHeadwordSeparator)) found |= kMaybeUntranslated;
+#if defined(VELMORA_WIDE_BLOCKS)
+  if (HasWideBlocks()) return found | WideMarkersIn(line);
+#endif
 #if defined(__SSE2__)
   // Sixteen positions at a time. Most lines hold several markers, so what the bytes tell at once
   // is taken from the masks: "｛", "◆" and the protection bytes set their bits without a closer

@@ -1,0 +1,40 @@
+// Sixty-four-byte steps over a byte string, on x86-64 processors with AVX-512BW.
+//
+// LoadWideBlock gives the sixty-four bytes at offset `at` of data[0 .. size) and the sixty-four
+// that start one byte later, with a mask of the positions that lie in the string; past its end both
+// read 0x00. The loads are masked, so nothing outside the string is read, and a line of usual
+// length takes one or two steps where sixteen-byte steps take five. A function that uses it is
+// compiled for AVX-512BW (VELMORA_WIDE) and may run only where HasWideBlocks() is true, which the
+// environment variable VELMORA_NO_WIDE_SCANS turns off (the tests run both ways).
+#pragma once
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VELMORA_WIDE_BLOCKS 1
+#define VELMORA_WIDE __attribute__((target("avx512bw")))
+
+#include <immintrin.h>
+
+#include <cstddef>
+
+namespace velmora {
+
+// Whether this processor runs the wide steps; decided once, as the program starts.
+extern const bool kWideBlocks;
+inline bool HasWideBlocks() { return kWideBlocks; }
+
+struct WideBlock {
+  __m512i here;
+  __m512i next;
+  __mmask64 valid;  // bit k: position at + k lies in the string
+};
+
+VELMORA_WIDE inline WideBlock LoadWideBlock(const char* data, size_t size, size_t at) {
+  const size_t left = size - at;
+  const __mmask64 valid = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+  const __mmask64 next_valid = left > 64 ? ~__mmask64{0} : valid >> 1;
+  return {_mm512_maskz_loadu_epi8(valid, data + at), _mm512_maskz_loadu_epi8(next_valid, data + at + 1), valid};
+}
+
+}  // namespace velmora
+
+#endif
