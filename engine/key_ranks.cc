@@ -25,7 +25,7 @@ using Slot = LineList::Slot;
 
 constexpr uint32_t kChunkBytes = 8;
 // Below this many records a comparison sort beats a distribution over 256 buckets.
-constexpr size_t kComparisonSortMax = 32;
+constexpr size_t kComparisonSortMax = 128;
 // How far ahead the passes over records that jump between lines fetch what they need: the fill of
 // the next chunks spends some nanoseconds on each line, the write of the ranks hardly any, and
 // either must ask well before a fetch from memory could arrive.
