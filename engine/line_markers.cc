@@ -85,12 +85,16 @@ VELMORA_WIDE uint32_t WideMarkersIn(std::string_view line) {
     if (leads == 0) continue;
     if (_mm512_mask_cmpeq_epi8_mask(leads, block.next, reading) != 0) found |= kReading;
     if (_mm512_mask_cmpeq_epi8_mask(leads, block.next, note) != 0) found |= kNote;
-    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(leads, block.next, bracket); at != 0; at &= at - 1) {
-      found |= BracketAt(data, size, k + __builtin_ctzll(at));
+    const __mmask64 brackets = _mm512_mask_cmpeq_epi8_mask(leads, block.next, bracket);
+    const __mmask64 entries = _mm512_mask_cmpeq_epi8_mask(leads, block.next, entry);
+    if ((brackets | entries) == 0) continue;
+    // The two bytes after a "【" or a "■" say which marker it opens: they are compared at every
+    // such place at once. Past the line's end they read 0x00, which no byte of a marker is.
+    const WidePair after = LoadWidePair(data, size, k + 2);
+    for (const BracketMarker& marker : kBracketMarkers) {
+      if (after.At(brackets, marker.mark[2], marker.mark[3]) != 0) found |= marker.bit;
     }
-    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(leads, block.next, entry); at != 0; at &= at - 1) {
-      if (BulletAt(data, size, k + __builtin_ctzll(at))) found |= kBulletExample;
-    }
+    if (after.At(entries, marks::kBulletExample[2], marks::kBulletExample[3]) != 0) found |= kBulletExample;
   }
   return found;
 }

@@ -35,6 +35,27 @@ VELMORA_WIDE inline WideBlock LoadWideBlock(const char* data, size_t size, size_
   return {_mm512_maskz_loadu_epi8(valid, data + at), _mm512_maskz_loadu_epi8(next_valid, data + at + 1), valid};
 }
 
+// The bytes at `at` and at `at + 1` of data[0 .. size), sixty-four of each, 0x00 past its end.
+// At(places, a, b) keeps the bits k of places where the first is a and the second b.
+struct WidePair {
+  __m512i first;
+  __m512i second;
+
+  VELMORA_WIDE __mmask64 At(__mmask64 places, char a, char b) const {
+    return _mm512_mask_cmpeq_epi8_mask(_mm512_mask_cmpeq_epi8_mask(places, first, _mm512_set1_epi8(a)), second,
+                                       _mm512_set1_epi8(b));
+  }
+};
+
+VELMORA_WIDE inline WidePair LoadWidePair(const char* data, size_t size, size_t at) {
+  auto lanes = [&](size_t from) {
+    if (from >= size) return __mmask64{0};
+    const size_t left = size - from;
+    return left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+  };
+  return {_mm512_maskz_loadu_epi8(lanes(at), data + at), _mm512_maskz_loadu_epi8(lanes(at + 1), data + at + 1)};
+}
+
 }  // namespace velmora
 
 #endif
