@@ -19,6 +19,7 @@
 
 #include "engine/line_list.h"
 #include "engine/quicksort.h"
+#include "engine/rank_stops.h"
 
 namespace velmora {
 
@@ -47,16 +48,8 @@ inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t
   const uint32_t* ranks = lines.ranks;
   int32_t left_stops[kTailMax];
   int32_t right_stops[kTailMax];
-  int32_t left_count = 0;
-  int32_t right_count = 0;
-  for (int32_t x = i; x <= j; ++x) {
-    left_stops[left_count] = x;
-    left_count += ranks[x] >= pivot;
-  }
-  for (int32_t y = j; y >= i; --y) {
-    right_stops[right_count] = y;
-    right_count += ranks[y] <= pivot;
-  }
+  const int32_t left_count = NoteLeftStops(ranks, i, j - i + 1, pivot, left_stops);
+  const int32_t right_count = NoteRightStops(ranks, j, j - i + 1, pivot, right_stops);
   // The places the last exchange filled: the scans stop there at the latest.
   int32_t filled_left = i - 1;
   int32_t filled_right = j + 1;
@@ -103,20 +96,14 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lin
   for (;;) {
     if (left_next == left_count) {
       if (right_end - left_end + 1 < kBlock) break;
-      left_next = left_count = 0;
-      for (int32_t k = 0; k < kBlock; ++k) {
-        left_stops[left_count] = left_end + k;
-        left_count += ranks[left_end + k] >= pivot;
-      }
+      left_next = 0;
+      left_count = NoteLeftStops(ranks, left_end, kBlock, pivot, left_stops);
       left_end += kBlock;
     }
     if (right_next == right_count) {
       if (right_end - left_end + 1 < kBlock) break;
-      right_next = right_count = 0;
-      for (int32_t k = 0; k < kBlock; ++k) {
-        right_stops[right_count] = right_end - k;
-        right_count += ranks[right_end - k] <= pivot;
-      }
+      right_next = 0;
+      right_count = NoteRightStops(ranks, right_end, kBlock, pivot, right_stops);
       right_end -= kBlock;
     }
     int32_t pairs = std::min(left_count - left_next, right_count - right_next);
