@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/entry_check.h"
@@ -138,29 +139,34 @@ void Converter::WriteOutput() {
     for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
     SweepBlocks(*this, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
       uint64_t offset = block_offsets[begin / kSweepBlockLines];
-      Bytes& gathered = thread.scratch;
       auto put = [&](std::string_view bytes) {
         output.WriteAt(offset, bytes);
         offset += bytes.size();
       };
-      gathered.clear();
+      // Below kGatherBytes gathered, a shorter line and its CR LF always fit behind.
+      Bytes& buffer = thread.scratch;
+      buffer.resize(2 * kGatherBytes + 2);
+      char* gathered = buffer.data();
+      size_t used = 0;
       for (int32_t i = begin; i < end; ++i) {
         std::string_view line = line_at(i);
         if (line.empty()) continue;
         if (line.size() >= kGatherBytes) {
-          put(gathered);
-          gathered.clear();
+          put({gathered, used});
+          used = 0;
           put(line);
         } else {
-          gathered.append(line);
+          std::memcpy(gathered + used, line.data(), line.size());
+          used += line.size();
         }
-        gathered.append("\r\n");
-        if (gathered.size() >= kGatherBytes) {
-          put(gathered);
-          gathered.clear();
+        gathered[used++] = '\r';
+        gathered[used++] = '\n';
+        if (used >= kGatherBytes) {
+          put({gathered, used});
+          used = 0;
         }
       }
-      put(gathered);
+      put({gathered, used});
       return 0;
     });
   }
