@@ -101,8 +101,10 @@ class LineSplitter {
     size_t size = static_cast<size_t>(to - from);
     size_t sample = std::min(size, kSample);
     if (sample == 0) return 0;
+    // A CR LF ends one line: its CR is not counted. The content is read one byte past the sample at
+    // most, which its end's 0x00 allows.
     size_t ends = 1;
-    for (size_t k = 0; k < sample; ++k) ends += from[k] == '\n' || from[k] == '\r';
+    for (size_t k = 0; k < sample; ++k) ends += from[k] == '\n' || (from[k] == '\r' && from[k + 1] != '\n');
     size_t estimate = ends * size / sample;  // below 2^17 * 2^31
     return estimate + estimate / 8 + 16;
   }

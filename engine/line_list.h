@@ -76,11 +76,6 @@ class LineList {
         [&](int32_t i, int32_t j) { std::swap(slots_[i], slots_[j]); });
   }
 
-  // The bytes LoadFile read: the lines it made lie there, in file order, until they are
-  // rewritten longer or the list changes.
-  const char* LoadedBegin() const { return file_bytes_.get(); }
-  size_t LoadedSize() const { return file_bytes_.size(); }
-
   // Direct access for the engine's own passes and sort: the slots in list order.
   Slot* Slots() { return slots_.data(); }
   const Slot* Slots() const { return slots_.data(); }

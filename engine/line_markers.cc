@@ -90,11 +90,11 @@ VELMORA_WIDE uint32_t WideMarkersIn(std::string_view line) {
     if ((brackets | entries) == 0) continue;
     // The two bytes after a "【" or a "■" say which marker it opens: they are compared at every
     // such place at once. Past the line's end they read 0x00, which no byte of a marker is.
-    const WidePair after = LoadWidePair(data, size, k + 2);
+    const WideBlock after = LoadWideBlock(data, size, k + 2);
     for (const BracketMarker& marker : kBracketMarkers) {
-      if (after.At(brackets, marker.mark[2], marker.mark[3]) != 0) found |= marker.bit;
+      if (after.Pairs(brackets, marker.mark[2], marker.mark[3]) != 0) found |= marker.bit;
     }
-    if (after.At(entries, marks::kBulletExample[2], marks::kBulletExample[3]) != 0) found |= kBulletExample;
+    if (after.Pairs(entries, marks::kBulletExample[2], marks::kBulletExample[3]) != 0) found |= kBulletExample;
   }
   return found;
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 
 namespace velmora {

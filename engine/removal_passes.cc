@@ -1,6 +1,9 @@
 #include "engine/removal_passes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "engine/dictionary_marks.h"
 #include "engine/entry_check.h"
@@ -13,7 +16,13 @@
 namespace velmora {
 namespace {
 
-using Stage = RemovalPasses::Stage;
+// One step a line goes through: the rule, the markers without which it finds nothing, and
+// whether the lines it rewrites are counted.
+struct Stage {
+  bool (*rule)(std::string_view line, Bytes& out);
+  uint32_t needed;
+  bool counted = false;
+};
 
 struct OptionalPass {
   RemovalOption option;
@@ -87,19 +96,19 @@ int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, bool know
 }  // namespace
 
 void RemovalPasses::RunBeforeSort() {
-  stages_ = {{RestoreProtectedRule, markers::kProtected}};
+  std::vector<Stage> stages = {{RestoreProtectedRule, markers::kProtected}};
   passes_ = {{texts::kPhaseRestoring, true}};
   for (const OptionalPass& pass : kSweptPasses) {
     if (!run_.OptionChecked(pass.option)) continue;
-    stages_.push_back(pass.stage);
+    stages.push_back(pass.stage);
     passes_.push_back({pass.status_text, true});
   }
   examples_checked_ = run_.OptionChecked(RemovalOption::kExamples);
 
   SweepBlocks(
       run_, [this](int32_t block) { if (block > 0) run_.ProcessEvents(); },
-      [this](int32_t begin, int32_t end, SweepThread& thread) {
-        return SweepStages(run_.DicLines, stages_, false, begin, end, thread);
+      [&](int32_t begin, int32_t end, SweepThread& thread) {
+        return SweepStages(run_.DicLines, stages, false, begin, end, thread);
       });
 }
 
@@ -114,17 +123,16 @@ void RemovalPasses::RunAfterSort() {
     decided = search.LookAt(run_.DicLines, 0, first_end) || first_end == run_.LineCount;
   }
   std::vector<Stage> closing;
-  std::vector<ReplayedPasses::Pass> passes = passes_;
   if (examples_checked_ && decided && !search.separator().empty()) {
     closing.push_back(ExampleStage(search.separator()));
-    passes.push_back({texts::kPhaseExamples, true});
+    passes_.push_back({texts::kPhaseExamples, true});
   }
   if (decided) {
     closing.push_back(kUntranslatedStage);
-    passes.push_back({texts::kPhaseEmptyEntries, false});
+    passes_.push_back({texts::kPhaseEmptyEntries, false});
   }
 
-  ReplayedPasses replay(run_, std::move(passes));
+  ReplayedPasses replay(run_, std::move(passes_));
   run_.EmptyCount += SweepBlocks(
       run_, [&replay](int32_t block) { replay.ReachBlock(block); },
       [&](int32_t begin, int32_t end, SweepThread& thread) {

@@ -18,7 +18,6 @@
 //     sweep, on their own.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/converter.h"
@@ -37,18 +36,9 @@ class RemovalPasses {
   // since only with their slots.
   void RunAfterSort();
 
-  // One step a line goes through: the rule, the markers without which it finds nothing, and
-  // whether the lines it rewrites are counted.
-  struct Stage {
-    bool (*rule)(std::string_view line, Bytes& out);
-    uint32_t needed;
-    bool counted = false;
-  };
-
  private:
   Converter& run_;
-  std::vector<Stage> stages_;
-  std::vector<ReplayedPasses::Pass> passes_;
+  std::vector<ReplayedPasses::Pass> passes_;  // whose calls the host hears once the sort is done
   bool examples_checked_ = false;
 };
 
