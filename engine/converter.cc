@@ -57,7 +57,7 @@ void Converter::Run() {
   FirstByteCounts first_bytes = CheckEntries(*this);
   if (ErrorCount < kMaxErrors) {
     RemovalPasses removals(*this);
-    SortHeadwords(*this, &first_bytes, [&removals] { removals.RunBeforeSort(); });
+    SortHeadwords(*this, &first_bytes, [&removals](const uint32_t* ranks) { removals.RunBeforeSort(ranks); });
     removals.RunAfterSort();
     WriteOutput();
   }

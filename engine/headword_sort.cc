@@ -26,7 +26,7 @@ constexpr int32_t kMainCountBatch = 256;
 
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes,
-               const std::function<void()>& before_moving) {
+               const BeforeMoving& before_moving) {
   // The ranking leaves the ranks in the slots: while its records take their memory, an array of
   // ranks would not fit beside them. Once they are gone the ranks move into one, which the
   // partitioning passes read four bytes a line.
@@ -38,7 +38,7 @@ void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts
       slots[i].cached = LineList::kStale;
     }
   });
-  if (before_moving) before_moving();
+  if (before_moving) before_moving(ranks.get());
   const RankedLines lines{ranks.get(), slots};
   SortRange all{0, count - 1};
 
@@ -99,7 +99,7 @@ int CompareHeadwords(const LineList& list, int32_t i, int32_t j) {
 }
 
 void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes,
-                   const std::function<void()>& before_moving) {
+                   const BeforeMoving& before_moving) {
   run.ShowPhase(texts::kPhaseSorting);
   run.SortTicks = 0;
   run.CompareCount = 0;
@@ -111,7 +111,7 @@ void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes,
   }
   // Neither the key sizes of the entry check nor the ranks mean anything to the phases after.
   for (int32_t i = 0; i < count; ++i) slots[i].cached = LineList::kStale;
-  if (before_moving) before_moving();
+  if (before_moving) before_moving(nullptr);
 }
 
 }  // namespace velmora

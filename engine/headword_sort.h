@@ -28,11 +28,13 @@ int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 // The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
 // through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries
 // leaves in the slots' `cached` (finding the others itself). Once the keys are ranked, and before
-// any line moves, calls before_moving (when given): a change it makes to a line no longer changes
-// the order, and what it leaves in `cached` moves with the line; without it, every `cached` is
-// left stale.
+// any line moves, calls before_moving (when given) with the ranks of the lines' keys (key_ranks.h;
+// null for a list of fewer than two lines): a change it makes to a line no longer changes the
+// order, and what it leaves in `cached` moves with the line; without it, every `cached` is left
+// stale.
 // first_bytes: what CheckEntries returned, when it ran on the lines as they stand.
+using BeforeMoving = std::function<void(const uint32_t* ranks)>;
 void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr,
-                   const std::function<void()>& before_moving = {});
+                   const BeforeMoving& before_moving = {});
 
 }  // namespace velmora

@@ -41,8 +41,16 @@ class ExampleSeparatorSearch {
   // Looks at lines begin .. end - 1 after those shown before; returns whether the separator is
   // decided.
   bool LookAt(const LineList& lines, int32_t begin, int32_t end);
+  // Takes, after those shown before, a run of lines whose order among themselves is not known yet
+  // and of which slash_lines hold " / " and bullet_lines "■・" (and no " / "). Returns false, and
+  // takes none of them, when that order would decide the separator.
+  bool TakeUnordered(int32_t slash_lines, int32_t bullet_lines);
   // The separator, empty while undecided (and for good once every line was shown).
   std::string_view separator() const { return separator_; }
+
+  // Which of the separators a line counts for: " / " when it holds one, else "■・" when it holds
+  // that, else none (empty).
+  static std::string_view HeldBy(std::string_view line);
 
  private:
   int32_t slash_lines_ = 0;

@@ -48,7 +48,7 @@ std::vector<std::string> EntriesWithExample(const char* example, int count) {
 class RemovalPassesRun : public ::testing::Test {
  protected:
   // Converts the lines with the options checked and returns the output file.
-  std::string Convert(const std::vector<std::string>& lines, std::initializer_list<RemovalOption> checked) {
+  std::string Convert(const std::vector<std::string>& lines, const std::vector<RemovalOption>& checked) {
     testing::WriteFile(dir_.File("dic.txt"), Cp932Lines(lines));
     host_.source = dir_.File("dic.txt");
     host_.result = dir_.File("out.txt");
@@ -190,6 +190,74 @@ TEST_F(RemovalPassesRun, ExampleSeparatorFoundEarlyOrLateInALargeDictionary) {
     auto sort_progress = std::find_if(last_option.base(), host_.calls.end(),
                                       [](const std::string& call) { return call.starts_with("progress "); });
     EXPECT_EQ(std::count(last_option.base(), sort_progress, "events"), 2) << first_example;
+  }
+}
+
+// The example separator as the lines of an output show it, read one after the other: " / " once
+// more than ten lines hold it, else "■・" once more than ten other lines hold that.
+std::string SeparatorShownBy(const std::string& output) {
+  const std::string slash = Cp932(" / ");
+  const std::string bullet = Cp932("■・");
+  int slash_lines = 0;
+  int bullet_lines = 0;
+  for (size_t begin = 0, end; (end = output.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
+    std::string line = output.substr(begin, end - begin);
+    if (line.find(slash) != std::string::npos) {
+      if (++slash_lines > 10) return slash;
+    } else if (line.find(bullet) != std::string::npos) {
+      if (++bullet_lines > 10) return bullet;
+    }
+  }
+  return "";
+}
+
+TEST_F(RemovalPassesRun, ExampleSeparatorIsTheOneTheSortedLinesShowAfterThePassesBeforeIt) {
+  // The separator is settled by the lines that sort first, as the passes before the example pass
+  // leave them. Lines with one key (here "b" and "B") may end in any order among themselves, which
+  // the sort alone fixes: when both counts pass ten among them, that order decides.
+  auto lines_with = [](const std::string& headword, int count, const std::string& translation) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < count; ++k) lines.push_back("■" + headword + std::to_string(k) + " : " + translation);
+    return lines;
+  };
+  auto joined = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> lines;
+    for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+  };
+  std::vector<std::string> one_key;  // six lines of each separator under one key
+  for (int k = 0; k < 6; ++k) {
+    one_key.push_back("■b : t" + std::to_string(k) + " / ex");
+    one_key.push_back("■B : t" + std::to_string(k) + "■・ex");
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<RemovalOption> before_examples;
+  };
+  const Case cases[] = {
+      {"both counts pass ten under one key",
+       joined({lines_with("a", 5, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key, lines_with("c", 20, "t■・ex")}),
+       {}},
+      {"only one count passes ten under one key",
+       joined({lines_with("a", 2, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key, lines_with("c", 20, "t / ex")}),
+       {}},
+      {"the note pass takes the first lines' separator with their notes",
+       joined({lines_with("a", 15, "t◆note / ex"), lines_with("c", 15, "t■・ex"), lines_with("d", 15, "t / ex")}),
+       {RemovalOption::kNotes}},
+  };
+  for (const Case& c : cases) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+      std::vector<std::string> lines = c.lines;
+      std::shuffle(lines.begin(), lines.end(), std::mt19937(seed));
+      host_ = testing::RecordingHost();
+      std::string before_examples = Convert(lines, c.before_examples);
+      host_ = testing::RecordingHost();
+      std::vector<RemovalOption> checked = c.before_examples;
+      checked.push_back(RemovalOption::kExamples);
+      Convert(lines, checked);
+      EXPECT_EQ(run_.ExampleSeparator, SeparatorShownBy(before_examples)) << c.name << ", seed " << seed;
+    }
   }
 }
 
