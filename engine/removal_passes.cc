@@ -11,6 +11,7 @@
 #include "engine/line_sweep.h"
 #include "engine/marker_passes.h"
 #include "engine/note_example_passes.h"
+#include "engine/split_work.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -123,12 +124,16 @@ constexpr size_t kMostFirstLines = 2 * kSweepBlockLines;
 // looked at leave it open.
 bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks, const std::vector<Stage>& stages,
                                ExampleSeparatorSearch& search) {
-  std::vector<std::pair<uint32_t, int32_t>> first;  // rank, line
-  for (int32_t i = 0; i < lines.Count(); ++i) {
-    if (ranks[i] >= kFirstRanks) continue;
-    if (first.size() == kMostFirstLines) return false;
-    first.emplace_back(ranks[i], i);
-  }
+  std::vector<std::pair<uint32_t, int32_t>> pieces[2];  // rank, line; of each half of the lines
+  SplitWork(lines.Count(), [&](int32_t begin, int32_t end) {
+    std::vector<std::pair<uint32_t, int32_t>>& found = pieces[begin == 0 ? 0 : 1];
+    for (int32_t i = begin; i < end && found.size() <= kMostFirstLines; ++i) {
+      if (ranks[i] < kFirstRanks) found.emplace_back(ranks[i], i);
+    }
+  });
+  std::vector<std::pair<uint32_t, int32_t>>& first = pieces[0];
+  first.insert(first.end(), pieces[1].begin(), pieces[1].end());
+  if (first.size() > kMostFirstLines) return false;
   std::sort(first.begin(), first.end());
   SweepThread thread;
   for (size_t k = 0; k < first.size();) {
