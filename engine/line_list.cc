@@ -62,13 +62,13 @@ class LineSplitter {
   // Each piece's slots go into a list of its own, reserved for about as many lines as the
   // content's first bytes promise, so no pass counts the lines first; the second piece's are then
   // appended to the first's.
-  std::vector<LineList::Slot> Slots() {
-    std::vector<LineList::Slot> pieces[2];
+  LineList::SlotVector Slots() {
+    LineList::SlotVector pieces[2];
     bool content_ended[2] = {false, false};
     size_t whole = EstimatedLines(bounds_[0], bounds_[2]);
     size_t second = EstimatedLines(bounds_[1], bounds_[2]);
     ForEachPiece([&](int piece) {
-      std::vector<LineList::Slot>& slots = pieces[piece];
+      LineList::SlotVector& slots = pieces[piece];
       try {
         slots.reserve(piece == 0 ? whole : second);
       } catch (const std::bad_alloc&) {
@@ -80,12 +80,22 @@ class LineSplitter {
       });
     });
     // A 0x00 in the first piece ends the content there: the second piece's lines do not count.
-    if (!content_ended[0]) pieces[0].insert(pieces[0].end(), pieces[1].begin(), pieces[1].end());
+    if (!content_ended[0]) Append(pieces[1], pieces[0]);
     return std::move(pieces[0]);
   }
 
  private:
   static constexpr size_t kSplitMinBytes = size_t{1} << 20;
+
+  // Copies the slots of from behind those of to, half of them on a helper thread.
+  static void Append(const LineList::SlotVector& from, LineList::SlotVector& to) {
+    size_t kept = to.size();
+    to.resize(kept + from.size());  // left unwritten: the copy below touches it first
+    LineList::Slot* end = to.data() + kept;
+    SplitWork(static_cast<int32_t>(from.size()), [&](int32_t begin, int32_t stop) {
+      std::memcpy(end + begin, from.data() + begin, static_cast<size_t>(stop - begin) * sizeof(LineList::Slot));
+    });
+  }
 
   template <class Piece>
   void ForEachPiece(Piece&& piece) {
@@ -194,7 +204,7 @@ char* LineList::Allocate(size_t size) {
 
 void LineList::LoadFile(const std::string& path, FileSystem& fs) {
   FileContent content = ReadWholeFile(fs, path, kMaxFileSize);
-  std::vector<Slot> slots;
+  SlotVector slots;
   try {
     slots = LineSplitter(content.bytes.get(), content.size).Slots();
   } catch (const std::bad_alloc&) {

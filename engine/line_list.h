@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/default_init_allocator.h"
 #include "engine/errors.h"
 #include "engine/file_system.h"
 #include "engine/large_buffer.h"
@@ -38,6 +39,7 @@ class LineList {
     uint32_t cached;  // kStale, or what a phase made of the line
   };
   static constexpr uint32_t kStale = 0xFFFFFFFF;
+  using SlotVector = std::vector<Slot, DefaultInitAllocator<Slot>>;
 
   // The largest file LoadFile takes: byte positions are signed 32-bit numbers.
   static constexpr size_t kMaxFileSize = 0x7FFFFFFF;
@@ -86,7 +88,7 @@ class LineList {
   }
   char* Allocate(size_t size);
 
-  std::vector<Slot> slots_;
+  SlotVector slots_;
   LargeBuffer file_bytes_;
   std::vector<std::unique_ptr<char[]>> chunks_;  // storage of lines that outgrew their place
   char* chunk_next_ = nullptr;
