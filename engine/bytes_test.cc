@@ -161,6 +161,24 @@ TEST(PartTest, ByteAtAndSetByteAtRejectPositionsOutsideTheString) {
   EXPECT_EQ(s, "ab\x01");
 }
 
+TEST(FoldEightBytesTest, FoldsEveryByteAsFoldByteWhateverItsNeighbours) {
+  // Each byte value in each of the eight places, among neighbours that are letters, bytes with the
+  // high bit set, or zero: a carry or borrow between places would show as a wrong neighbour.
+  for (uint64_t fill : {uint64_t{0}, uint64_t{0x6161616161616161}, uint64_t{0xFAFAFAFAFAFAFAFA},
+                        uint64_t{0x7B607A4060405B5A}}) {
+    for (int place = 0; place < 8; ++place) {
+      for (uint64_t b = 0; b < 256; ++b) {
+        uint64_t x = (fill & ~(uint64_t{0xFF} << (8 * place))) | (b << (8 * place));
+        uint64_t expected = 0;
+        for (int k = 0; k < 8; ++k) {
+          expected |= uint64_t{FoldByte(static_cast<uint8_t>(x >> (8 * k)))} << (8 * k);
+        }
+        ASSERT_EQ(FoldEightBytes(x), expected) << std::hex << x;
+      }
+    }
+  }
+}
+
 int Sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(CompareFoldedTest, FoldsOnlyAsciiLowerCaseLetters) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -130,10 +131,22 @@ class Ranker {
   // The chunk of a line's key at depth: its bytes skip + depth * kChunkBytes onwards. The key's
   // size is the `cached` of its slot, which holds it until the rank replaces it.
   uint64_t ChunkAt(int32_t line, uint32_t depth) const {
-    const char* key = slots_[line].data;
-    const uint32_t key_size = slots_[line].cached;
+    const Slot& slot = slots_[line];
+    const char* key = slot.data;
+    const uint32_t key_size = slot.cached;
+    const uint64_t from = skip_ + uint64_t{depth} * kChunkBytes;
+    if (from >= key_size) return 0;
+    if (from + kChunkBytes <= slot.size) {
+      // The line holds all eight bytes (the key is the front of it): they are read and folded at
+      // once, and those past the key's end dropped.
+      uint64_t bytes;
+      std::memcpy(&bytes, key + from, kChunkBytes);
+      if constexpr (std::endian::native == std::endian::little) bytes = __builtin_bswap64(bytes);
+      uint64_t chunk = FoldEightBytes(bytes);
+      uint64_t in_key = key_size - from;
+      return in_key >= kChunkBytes ? chunk : chunk & ~(~uint64_t{0} >> (8 * in_key));
+    }
     uint64_t chunk = 0;
-    uint64_t from = skip_ + uint64_t{depth} * kChunkBytes;
     for (uint64_t k = from; k < from + kChunkBytes; ++k) {
       chunk = (chunk << 8) | (k < key_size ? FoldByte(static_cast<uint8_t>(key[k])) : 0);
     }
