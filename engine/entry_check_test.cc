@@ -65,6 +65,12 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
       {kMark + "a:b~c : x", false, kMark + "a\x01" "b ~c : x"},
       {kMark + "a : b~c", false, kMark + "a : b~c"},
       {kMark + "a" + Cp932("ミ") + "b : x", false, kMark + "a" + Cp932("ミ") + "b : x"},  // 83 7E
+      // Lines of sixteen bytes and more are looked at sixteen at a time: a character counts in
+      // any of them up to the headword part's end, and not from the separator's ':' on.
+      {kMark + "abcdefghijklm:n : " + apple, false, kMark + "abcdefghijklm\x01" "n : " + apple},
+      {kMark + "abcdefghijklmnopqrstu~v : ", false, kMark + "abcdefghijklmnopqrstu ~v : "},
+      {kMark + "abcdefghijk : a_b:c=d~e" + apple, false, kMark + "abcdefghijk : a_b:c=d~e" + apple},
+      {kMark + "abcdefghijklmnopqrstuvwxy : ", false, kMark + "abcdefghijklmnopqrstuvwxy : "},
   };
   Lines dictionary;
   Lines expected_log;
