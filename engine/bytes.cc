@@ -19,6 +19,34 @@ ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads) {
   return leads.Contains(here) ? ByteKind::kLead : ByteKind::kSingle;
 }
 
+size_t FindRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs, size_t step) {
+  assert(step == 1 || step == 2);
+  if (from >= text.size()) return std::string_view::npos;
+#if defined(__SSE2__)
+  size_t found = std::string_view::npos;
+  ForEachBlock(text.substr(from), [&](__m128i here, __m128i next, size_t at, unsigned fresh) {
+    __m128i hits = _mm_setzero_si128();
+    for (std::string_view pair : pairs) {
+      hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(pair[0])),
+                                              _mm_cmpeq_epi8(next, _mm_set1_epi8(pair[1]))));
+    }
+    unsigned places = static_cast<unsigned>(_mm_movemask_epi8(hits)) & fresh;
+    if (step == 2) places &= at % 2 == 0 ? 0x5555u : 0xAAAAu;
+    if (places == 0) return true;
+    found = from + at + static_cast<size_t>(__builtin_ctz(places));
+    return false;
+  });
+  return found;
+#else
+  for (size_t p = from; p + 1 < text.size(); p += step) {
+    for (std::string_view pair : pairs) {
+      if (text[p] == pair[0] && text[p + 1] == pair[1]) return p;
+    }
+  }
+  return std::string_view::npos;
+#endif
+}
+
 namespace {
 
 // Whether pattern stands at text[at], whose bytes before pattern[from] are known to match.

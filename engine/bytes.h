@@ -10,7 +10,9 @@
 //   CutPart(line, s, 3);                          // "■applex"
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,6 +65,13 @@ inline int32_t FindPos(std::string_view text, std::string_view pattern,
                        const LeadByteSet& leads = kCp932LeadBytes) {
   return FindPosOfWhole(text, UpToNul(pattern), leads);
 }
+
+// A raw search, like std::string_view::find of a two-byte string: the first place (0-based) p at
+// or after from, a whole number of steps (1 or 2 bytes) away from it, where the two bytes at p are
+// one of pairs, wherever characters begin. std::string_view::npos when there is none.
+// REQUIRES: each pair is two bytes, the second not 0x00; step is 1 or 2
+size_t FindRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
+                   size_t step = 1);
 
 // The min(n, length - i + 1) bytes from position i; empty when i < 1, i > length or n < 0.
 Bytes CopyPart(std::string_view s, int32_t i, int32_t n);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 
 #include "engine/errors.h"
 #include "tests/support/files.h"
@@ -81,6 +82,35 @@ TEST(FindPosTest, AgreesWithAPlainSearchOnGeneratedTexts) {
     std::string pattern = pick(1 + random() % 3);
     ASSERT_EQ(FindPos(text, pattern), PlainFindPos(text, pattern))
         << ::testing::PrintToString(text) << " " << ::testing::PrintToString(pattern);
+  }
+}
+
+// From every start, in steps of one and two bytes, for one pair and for several: the place the
+// plain loop finds, over texts long enough for several sixteen-byte steps and a last step that
+// reads some bytes again.
+TEST(FindRawPairTest, AgreesWithAPlainLoopOnGeneratedTexts) {
+  const char alphabet[] = {'\x81', '\xA1', '\x41', '\x79', 'a', '\0'};
+  const std::string_view one[] = {"\x81\x41"};
+  const std::string_view three[] = {"\x81\x79", "\x81\xA1", "\xA1\x41"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t k = random() % 60; k > 0; --k) text += alphabet[random() % sizeof alphabet];
+    for (std::span<const std::string_view> pairs : {std::span<const std::string_view>(one),
+                                                    std::span<const std::string_view>(three)}) {
+      for (size_t step : {1, 2}) {
+        for (size_t from = 0; from <= text.size() + 1; ++from) {
+          size_t expected = std::string_view::npos;
+          for (size_t p = from; p + 1 < text.size() && expected == std::string_view::npos; p += step) {
+            for (std::string_view pair : pairs) {
+              if (text.compare(p, 2, pair) == 0) expected = p;
+            }
+          }
+          ASSERT_EQ(FindRawPair(text, from, pairs, step), expected)
+              << ::testing::PrintToString(text) << " from " << from << " step " << step;
+        }
+      }
+    }
   }
 }
 

@@ -11,13 +11,6 @@ constexpr std::string_view kKanaStops[] = {marks::kBracket, marks::kNote, marks:
 
 int32_t Length(std::string_view s) { return static_cast<int32_t>(s.size()); }
 
-bool IsKanaStop(std::string_view pair) {
-  for (std::string_view stop : kKanaStops) {
-    if (pair == stop) return true;
-  }
-  return false;
-}
-
 bool CutFirstFieldToComma(std::string_view line, std::string_view marker, Bytes& out) {
   int32_t p = FindPos(line, marker);
   if (p == 0) return false;
@@ -33,7 +26,7 @@ void CutToComma(Bytes& line, int32_t p, int32_t n) {
   // Deleting one byte at a time and comparing the two bytes at p again is the same as searching
   // the raw bytes behind the marker for the first "、", wherever it begins; then one erase does it.
   size_t start = static_cast<size_t>(p - 1);
-  size_t comma = std::string_view(line).find(marks::kComma, start + static_cast<size_t>(n));
+  size_t comma = FindRawPair(line, start + static_cast<size_t>(n), {&marks::kComma, 1});
   line.erase(start, comma == std::string_view::npos ? Bytes::npos : comma + marks::kComma.size() - start);
 }
 
@@ -71,7 +64,8 @@ bool RemoveKanaPronunciationRule(std::string_view line, Bytes& out) {
   // unseen. Once fewer than two bytes are left the dropping stops, and a last single byte stays.
   size_t start = static_cast<size_t>(p - 1);
   size_t end = start + marks::kKanaPronunciation.size();
-  while (end + 1 < line.size() && !IsKanaStop(line.substr(end, 2))) end += 2;
+  size_t stop = FindRawPair(line, end, kKanaStops, 2);
+  end = stop != std::string_view::npos ? stop : end + (line.size() - end) / 2 * 2;
   out.assign(line.substr(0, start));
   out.append(line.substr(end));
   return true;

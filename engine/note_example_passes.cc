@@ -22,7 +22,7 @@ bool RemoveNotesRule(std::string_view line, Bytes& out) {
   do {
     // Deleting one byte at a time until the two bytes at p are "■" is a raw search behind the "◆".
     size_t start = static_cast<size_t>(p - 1);
-    size_t end = std::string_view(out).find(marks::kEntry, start + marks::kNote.size());
+    size_t end = FindRawPair(out, start + marks::kNote.size(), {&marks::kEntry, 1});
     out.erase(start, end == std::string_view::npos ? Bytes::npos : end - start);
     p = FindPos(out, marks::kNote);
   } while (p > 0);
