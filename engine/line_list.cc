@@ -10,6 +10,7 @@
 
 #include "engine/file_io.h"
 #include "engine/split_work.h"
+#include "engine/wide_blocks.h"
 
 namespace velmora {
 namespace {
@@ -119,15 +120,18 @@ class LineSplitter {
     return estimate + estimate / 8 + 16;
   }
 
-  // Calls found(line, length) for the lines that start in the piece; returns whether a 0x00
-  // ended the content inside it. The bytes are read once, sixteen at a time: every CR, LF or 0x00
-  // among them either ends the current line or belongs to the end just stepped over.
+  // Where the scan of a piece stands: the start of its current line, and what a CR, LF or 0x00
+  // found at `end` does. Every one of them either ends the current line or belongs to the end
+  // just stepped over.
   template <class Found>
-  bool Scan(int piece, Found&& found) const {
-    const char* line = bounds_[piece];
-    const char* stop = bounds_[piece + 1];
+  struct PieceScan {
+    const char* line;
+    const char* stop;         // the piece's end
+    const char* content_end;  // the content's end
+    Found& found;
+
     // Returns false when the scan is over: the piece is done or the content ended.
-    auto line_end_at = [&](const char* end) {
+    bool LineEndAt(const char* end) {
       if (end < line) return true;
       if (line >= stop) return false;
       if (*line == '\0') return false;
@@ -138,21 +142,52 @@ class LineSplitter {
       }
       line = SkipLineEnd(end);
       return true;
-    };
-    const char* block = line;
+    }
+    // Once the scan is over: whether a 0x00 ended the content inside the piece.
+    bool ContentEnded() const { return line < stop && *line == '\0' && line < content_end; }
+  };
+
+  // Calls found(line, length) for the lines that start in the piece; returns whether a 0x00
+  // ended the content inside it. The bytes are read once, sixty-four or sixteen at a time.
+  template <class Found>
+  bool Scan(int piece, Found&& found) const {
+    PieceScan<Found> scan{bounds_[piece], bounds_[piece + 1], bounds_[2], found};
+    const char* block = scan.line;
+#if defined(VELMORA_WIDE_BLOCKS)
+    if (HasWideBlocks() && !ScanWide(scan, block)) return scan.ContentEnded();
+#endif
 #if defined(__SSE2__)
     for (; block + 16 <= limit_; block += 16) {
       for (unsigned ends = LineEndsIn(block); ends != 0; ends &= ends - 1) {
-        if (!line_end_at(block + __builtin_ctz(ends))) return line < stop && *line == '\0' && line < bounds_[2];
+        if (!scan.LineEndAt(block + __builtin_ctz(ends))) return scan.ContentEnded();
       }
     }
 #endif
     for (; block < limit_; ++block) {
       if (*block != '\r' && *block != '\n' && *block != '\0') continue;
-      if (!line_end_at(block)) return line < stop && *line == '\0' && line < bounds_[2];
+      if (!scan.LineEndAt(block)) return scan.ContentEnded();
     }
     return false;
   }
+
+#if defined(VELMORA_WIDE_BLOCKS)
+  // Moves block on sixty-four bytes a step while they all lie before limit_, leaving the rest to
+  // the narrower steps; returns false when the scan is over.
+  template <class Scan>
+  VELMORA_WIDE bool ScanWide(Scan& scan, const char*& block) const {
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    for (; block + 64 <= limit_; block += 64) {
+      const __m512i bytes = _mm512_loadu_si512(block);
+      __mmask64 ends = _mm512_cmpeq_epi8_mask(bytes, cr) | _mm512_cmpeq_epi8_mask(bytes, lf) |
+                       _mm512_testn_epi8_mask(bytes, bytes);
+      for (; ends != 0; ends &= ends - 1) {
+        if (!scan.LineEndAt(block + __builtin_ctzll(ends))) return false;
+      }
+    }
+    return true;
+  }
+#endif
 
   const char* limit_;
   const char* bounds_[3];
