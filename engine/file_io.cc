@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/paths.h"
 
@@ -74,30 +77,43 @@ size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end,
   return done;
 }
 
-// Reads the first size bytes of a regular file into buffer, the second half on a helper thread,
-// since copying from the system's cache goes at the speed of the core that copies. Returns how
-// many bytes in a row from the start it got: fewer when the file shrank meanwhile.
-size_t ReadInHalves(FileSystem& fs, int fd, char* buffer, size_t size, const std::string& path) {
-  size_t half = size / 2;
-  int first_error = 0;
-  int second_error = 0;
-  size_t second_got = 0;
+// Reads the first size bytes of a regular file into buffer, a piece of kReadPiece bytes at a
+// time, the calling thread and a helper thread each taking the next piece as it becomes free:
+// copying from the system's cache goes at the speed of the core that copies, and pieces keep
+// either thread from finishing long before the other. Returns how many bytes in a row from the
+// start it got: fewer when the file shrank meanwhile.
+size_t ReadOnTwoThreads(FileSystem& fs, int fd, char* buffer, size_t size, const std::string& path) {
+  constexpr size_t kReadPiece = size_t{4} << 20;
+  const size_t pieces = (size + kReadPiece - 1) / kReadPiece;
+  std::vector<size_t> got(pieces, 0);
+  std::vector<int> errors(pieces, 0);
+  std::atomic<size_t> next{0};
+  auto read_pieces = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < pieces;) {
+      size_t begin = k * kReadPiece;
+      got[k] = ReadRange(fs, fd, buffer + begin, begin, std::min(size, begin + kReadPiece), &errors[k]);
+    }
+  };
   std::thread helper;
   try {
-    helper = std::thread([&] { second_got = ReadRange(fs, fd, buffer + half, half, size, &second_error); });
+    helper = std::thread(read_pieces);
   } catch (const std::system_error&) {
-    // No second thread to be had: this one reads both halves.
-    second_got = ReadRange(fs, fd, buffer + half, half, size, &second_error);
+    // No second thread to be had: this one reads every piece.
   }
-  size_t first_got = ReadRange(fs, fd, buffer, 0, half, &first_error);
+  read_pieces();
   if (helper.joinable()) helper.join();
-  if (first_error != 0 || second_error != 0) {
-    throw FileError(FileError::Kind::kOpen, path, first_error != 0 ? first_error : second_error);
+  for (int error : errors) {
+    if (error != 0) throw FileError(FileError::Kind::kOpen, path, error);
   }
-  return first_got < half ? first_got : half + second_got;
+  size_t in_a_row = 0;
+  for (size_t k = 0; k < pieces; ++k) {
+    in_a_row += got[k];
+    if (got[k] < std::min(size, (k + 1) * kReadPiece) - k * kReadPiece) break;
+  }
+  return in_a_row;
 }
 
-constexpr size_t kReadInHalvesFrom = size_t{16} << 20;
+constexpr size_t kReadOnTwoThreadsFrom = size_t{16} << 20;
 
 }  // namespace
 
@@ -117,9 +133,9 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   size_t capacity = regular ? static_cast<size_t>(info.st_size) + 1 : 0;
   FileContent content;
   try {
-    if (regular && capacity > kReadInHalvesFrom) {
+    if (regular && capacity > kReadOnTwoThreadsFrom) {
       content.bytes = LargeBuffer(capacity + 1);
-      content.size = ReadInHalves(fs, file.get(), content.bytes.get(), capacity - 1, path);
+      content.size = ReadOnTwoThreads(fs, file.get(), content.bytes.get(), capacity - 1, path);
     }
     for (;;) {
       if (content.size == capacity || !content.bytes) {

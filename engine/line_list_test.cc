@@ -168,9 +168,9 @@ TEST(LineListLoadTest, RefusesAFileTooLargeBeforeReadingIt) {
   EXPECT_EQ(Content(list), Lines{"old"});
 }
 
-// A large file is read in two halves at once. When the second half cannot be read, the load fails
-// and the list stays; when the file has shrunk, what is there is loaded.
-TEST(LineListLoadTest, LargeFileReadInHalves) {
+// A large file is read in pieces on two threads at once. When a piece past the middle cannot be
+// read, the load fails and the list stays; when the file has shrunk, what is there is loaded.
+TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
   class ReadAtFailing : public FileSystem {
    public:
     off_t from = 0;
