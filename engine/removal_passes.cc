@@ -118,8 +118,8 @@ constexpr uint32_t kFirstRanks = kSweepBlockLines;
 constexpr size_t kMostFirstLines = 2 * kSweepBlockLines;
 
 // Shows the search the first lines of the sorted order before the sort has moved a line: they
-// are taken through the stages, that run before the example pass, in the order of their keys'
-// ranks, and the lines of one key together. Returns whether that decided the separator; it does
+// are taken through the stages that run before the example pass, in the order of their keys'
+// ranks, the lines of one key together. Returns whether that decided the separator; it does
 // not when the order of the lines of one key would, which only the sort fixes, nor when the lines
 // looked at leave it open.
 bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks, const std::vector<Stage>& stages,

@@ -37,8 +37,8 @@ class RemovalPasses {
 
   // ranks: those of the lines' keys (key_ranks.h), or null when unknown.
   void RunBeforeSort(const uint32_t* ranks);
-  // Counts emptied entries in run.EmptyCount. REQUIRES: RunBeforeSort ran, and the lines moved
-  // since only with their slots.
+  // REQUIRES: RunBeforeSort ran, and the lines moved since only with their slots. Either sweep
+  // counts the entries it empties in run.EmptyCount.
   void RunAfterSort();
 
  private:
