@@ -90,6 +90,7 @@ class LineSplitter {
 
   // Copies the slots of from behind those of to, half of them on a helper thread.
   static void Append(const LineList::SlotVector& from, LineList::SlotVector& to) {
+    if (from.empty()) return;
     size_t kept = to.size();
     to.resize(kept + from.size());  // left unwritten: the copy below touches it first
     LineList::Slot* end = to.data() + kept;
