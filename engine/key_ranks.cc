@@ -35,8 +35,8 @@ constexpr size_t kRankWriteAhead = 64;
 // The passes over the lines in list order fetch a key's first bytes this many lines ahead.
 constexpr int32_t kLinesAhead = 16;
 
-// One line in the radix sort: kChunkBytes folded bytes of its key from the depth being sorted,
-// packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
+// One line in the radix sort: kChunkBytes folded bytes of its key at the depth being sorted (the
+// key's first byte, its bucket in the first distribution, is in none of them), packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
 // end. No key holds a 0x00 (the search for " : " ends at one), so a key that begins another still
 // sorts first. Twelve bytes: with a record for every line, the sort's memory is mostly these. The
 // key's size stays in the line's slot.
@@ -128,13 +128,14 @@ class Ranker {
     return skip_ < slot.cached ? FoldByte(static_cast<uint8_t>(slot.data[skip_])) : 0;
   }
 
-  // The chunk of a line's key at depth: its bytes skip + depth * kChunkBytes onwards. The key's
-  // size is the `cached` of its slot, which holds it until the rank replaces it.
+  // The chunk of a line's key at depth: its bytes skip + 1 + depth * kChunkBytes onwards, behind
+  // the byte FirstDigit reads. The key's size is the `cached` of its slot, which holds it until
+  // the rank replaces it.
   uint64_t ChunkAt(int32_t line, uint32_t depth) const {
     const Slot& slot = slots_[line];
     const char* key = slot.data;
     const uint32_t key_size = slot.cached;
-    const uint64_t from = skip_ + uint64_t{depth} * kChunkBytes;
+    const uint64_t from = skip_ + 1 + uint64_t{depth} * kChunkBytes;
     if (from >= key_size) return 0;
     if (from + kChunkBytes <= slot.size) {
       // The line holds all eight bytes (the key is the front of it): they are read and folded at
@@ -153,15 +154,15 @@ class Ranker {
     return chunk;
   }
 
-  // Sorts the records of a bucket of the first distribution, a[0..n), by the rest of their first
-  // chunks and ranks them; `first` is the place of a[0] in the whole order.
+  // Sorts the records of a bucket of the first distribution, a[0..n), by their first chunks and
+  // ranks them; `first` is the place of a[0] in the whole order.
   //
   // The lines lie anywhere in memory, so their bytes and slots are fetched ahead: the groups that
   // need a second chunk (mostly the several entries of one long headword) get it in one pass over
   // all of them, and the ranks go back to the slots in one pass at the end.
   void RankBucket(KeyRecord* a, size_t n, uint32_t first) {
     if (!spare_) spare_.reset(new KeyRecord[spare_size_]);
-    SortByChunk(a, n, 6, spare_.get(), spare_size_);
+    SortByChunk(a, n, 7, spare_.get(), spare_size_);
     std::vector<Group> deeper;
     RankRuns(Group{a, n, 0, first}, deeper);
     if (!deeper.empty()) {
@@ -172,7 +173,7 @@ class Ranker {
       for (size_t k = 0; k < records.size(); ++k) {
         if (k + 2 * kPrefetchAhead < records.size()) __builtin_prefetch(&slots_[records[k + 2 * kPrefetchAhead]->line]);
         if (k + kPrefetchAhead < records.size()) {
-          __builtin_prefetch(slots_[records[k + kPrefetchAhead]->line].data + skip_ + kChunkBytes);
+          __builtin_prefetch(slots_[records[k + kPrefetchAhead]->line].data + skip_ + 1 + kChunkBytes);
         }
         records[k]->chunk = ChunkAt(records[k]->line, 1);
       }

@@ -3,8 +3,9 @@
 //
 // The headword sort compares ranks instead of keys, so that each of its comparisons is one integer
 // comparison and gives the answer the keys would give. The ranks come from a radix sort of the
-// keys, eight folded bytes at a time: the lines whose keys agree on the bytes so far are sorted
-// again by their next eight, until every group either holds one line or keys that have all ended.
+// keys: by their first folded byte, then eight at a time; the lines whose keys agree on the bytes
+// so far are sorted again by their next eight, until every group either holds one line or keys
+// that have all ended.
 // A key's rank is the position, in that order, of the first key equal to it.
 #pragma once
 

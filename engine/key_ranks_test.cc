@@ -50,9 +50,9 @@ TEST(KeyRanksTest, OrderEqualKeysAndPrefixesLikeTheKeys) {
       "",                                    // no key at all
       mark + " : empty headword",
       mark + "a : 1", mark + "A : 2", mark + "a b : 3", mark + "ab : 4",
-      mark + "abcdefgh : 5", mark + "ABCDEFGH : 6", mark + "abcdefghi : 7",  // around eight bytes
+      mark + "abcdefgh : 5", mark + "ABCDEFGH : 6", mark + "abcdefghi : 7",  // a first byte and a chunk, and one more
       mark + "abcdefgh ij : 8", mark + "abcdefghij : 9",
-      mark + "abcdefg : 9a", mark + "ABCDEFG : 9b",  // keys that fill one chunk and two exactly
+      mark + "abcdefg : 9a", mark + "ABCDEFG : 9b",  // keys one byte short of filling chunks
       mark + "abcdefghijklmno : 9c", mark + "ABCDEFGHIJKLMNO : 9d", mark + "abcdefghijklmno  : 9e",
       mark + "abcdefghabcdefghX : 10", mark + "abcdefghabcdefghx : 11",  // equal to the third chunk
       mark + "abcdefghabcdefgh : 12", mark + "ijklmnop1 : 12a", mark + "IJKLMNOP2 : 12b",  // a pair
