@@ -36,10 +36,11 @@ constexpr size_t kRankWriteAhead = 64;
 constexpr int32_t kLinesAhead = 16;
 
 // One line in the radix sort: kChunkBytes folded bytes of its key at the depth being sorted (the
-// key's first byte, its bucket in the first distribution, is in none of them), packed big-endian so that one integer comparison orders them, padded with 0x00 past the key's
-// end. No key holds a 0x00 (the search for " : " ends at one), so a key that begins another still
-// sorts first. Twelve bytes: with a record for every line, the sort's memory is mostly these. The
-// key's size stays in the line's slot.
+// key's first byte, its bucket in the first distribution, is in none of them), packed big-endian
+// so that one integer comparison orders them, padded with 0x00 past the key's end. No key holds a
+// 0x00 (the search for " : " ends at one), so a key that begins another still sorts first. Twelve
+// bytes: with a record for every line, the sort's memory is mostly these. The key's size stays in
+// the line's slot.
 struct __attribute__((packed, aligned(4))) KeyRecord {
   uint64_t chunk;
   int32_t line;

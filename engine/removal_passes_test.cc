@@ -237,7 +237,8 @@ TEST_F(RemovalPassesRun, ExampleSeparatorIsTheOneTheSortedLinesShowAfterThePasse
   };
   const Case cases[] = {
       {"both counts pass ten under one key",
-       joined({lines_with("a", 5, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key, lines_with("c", 20, "t■・ex")}),
+       joined({lines_with("a", 5, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key,
+               lines_with("c", 20, "t■・ex")}),
        {}},
       {"only one count passes ten under one key",
        joined({lines_with("a", 2, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key, lines_with("c", 20, "t / ex")}),
