@@ -4,17 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <random>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/paths.h"
+#include "engine/split_work.h"
 
 namespace velmora {
 namespace {
@@ -78,37 +76,27 @@ size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end,
 }
 
 // Reads the first size bytes of a regular file into buffer, a piece of kReadPiece bytes at a
-// time, the calling thread and a helper thread each taking the next piece as it becomes free:
-// copying from the system's cache goes at the speed of the core that copies, and pieces keep
-// either thread from finishing long before the other. Returns how many bytes in a row from the
-// start it got: fewer when the file shrank meanwhile.
+// time, the calling thread and a helper thread taking the pieces in turn (split_work.h): copying
+// from the system's cache goes at the speed of the core that copies, and pieces keep either thread
+// from finishing long before the other. Returns how many bytes in a row from the start it got:
+// fewer when the file shrank meanwhile.
 size_t ReadOnTwoThreads(FileSystem& fs, int fd, char* buffer, size_t size, const std::string& path) {
   constexpr size_t kReadPiece = size_t{4} << 20;
   const size_t pieces = (size + kReadPiece - 1) / kReadPiece;
   std::vector<size_t> got(pieces, 0);
   std::vector<int> errors(pieces, 0);
-  std::atomic<size_t> next{0};
-  auto read_pieces = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < pieces;) {
-      size_t begin = k * kReadPiece;
-      got[k] = ReadRange(fs, fd, buffer + begin, begin, std::min(size, begin + kReadPiece), &errors[k]);
-    }
-  };
-  std::thread helper;
-  try {
-    helper = std::thread(read_pieces);
-  } catch (const std::system_error&) {
-    // No second thread to be had: this one reads every piece.
-  }
-  read_pieces();
-  if (helper.joinable()) helper.join();
+  auto piece_end = [&](size_t k) { return std::min(size, (k + 1) * kReadPiece); };
+  TakeInTurns(static_cast<int32_t>(pieces), [&](int32_t k, int) {
+    size_t begin = static_cast<size_t>(k) * kReadPiece;
+    got[k] = ReadRange(fs, fd, buffer + begin, begin, piece_end(k), &errors[k]);
+  });
   for (int error : errors) {
     if (error != 0) throw FileError(FileError::Kind::kOpen, path, error);
   }
   size_t in_a_row = 0;
   for (size_t k = 0; k < pieces; ++k) {
     in_a_row += got[k];
-    if (got[k] < std::min(size, (k + 1) * kReadPiece) - k * kReadPiece) break;
+    if (got[k] < piece_end(k) - k * kReadPiece) break;
   }
   return in_a_row;
 }

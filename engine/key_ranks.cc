@@ -5,12 +5,9 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -242,42 +239,6 @@ class Ranker {
   std::unique_ptr<KeyRecord[]> spare_;
 };
 
-// Runs work(d, worker) for every d in 0..255 on the calling thread and, with two_threads, a helper
-// thread, each taking the next d as it becomes free and passing a worker of its own from
-// make_worker().
-template <class MakeWorker, class Work>
-void ForEachBucket(bool two_threads, const MakeWorker& make_worker, Work&& work) {
-  std::atomic<unsigned> next{0};
-  std::exception_ptr helper_failure;
-  auto take_buckets = [&] {
-    auto own = make_worker();
-    for (unsigned d; (d = next.fetch_add(1)) < 256;) work(d, own);
-  };
-  std::thread helper;
-  try {
-    if (two_threads) {
-      helper = std::thread([&] {
-        try {
-          take_buckets();
-        } catch (...) {
-          helper_failure = std::current_exception();
-        }
-      });
-    }
-  } catch (const std::system_error&) {
-    // No second thread to be had: this thread takes every bucket.
-  }
-  try {
-    take_buckets();
-  } catch (...) {
-    next = 256;
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) helper.join();
-  if (helper_failure) std::rethrow_exception(helper_failure);
-}
-
 // The key size a line's slot holds for the ranking, found again when a change made it stale.
 uint32_t KeySize(Slot& slot) {
   if (slot.cached == LineList::kStale) {
@@ -396,11 +357,13 @@ void RankHeadwordKeys(Slot* slots, int32_t count, const FirstByteCounts* counts)
     }
     DistributeByFirstByte(slots, count, own, skip, records.get(), starts);
   }
-  ForEachBucket(count >= kSplitMinCount, [&] { return Ranker(slots, skip, static_cast<size_t>(count)); },
-                [&](unsigned d, Ranker& worker) {
+  // The buckets differ much in size: each thread takes the next as it becomes free.
+  const size_t line_count = static_cast<size_t>(count);
+  Ranker rankers[2] = {Ranker(slots, skip, line_count), Ranker(slots, skip, line_count)};
+  TakeInTurns(256, [&](int32_t d, int thread) {
     size_t size = (d < 255 ? starts[d + 1] : static_cast<size_t>(count)) - starts[d];
-    if (size > 0) worker.RankBucket(records.get() + starts[d], size, static_cast<uint32_t>(starts[d]));
-  });
+    if (size > 0) rankers[thread].RankBucket(records.get() + starts[d], size, static_cast<uint32_t>(starts[d]));
+  }, count >= kSplitMinCount);
 }
 
 }  // namespace velmora

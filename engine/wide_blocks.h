@@ -1,9 +1,9 @@
 // Sixty-four-byte steps over a byte string, on x86-64 processors with AVX-512BW.
 //
 // LoadWideBlock gives the sixty-four bytes at offset `at` of data[0 .. size) and the sixty-four
-// that start one byte later, with a mask of the positions that lie in the string; past its end both
-// read 0x00, and `at` may lie past it. The loads are masked, so nothing outside the string is read, and a line of usual
-// length takes one or two steps where sixteen-byte steps take five. A function that uses it is
+// that start one byte later, with a mask of the positions that lie in the string; past its end
+// both read 0x00, and `at` may lie past it. The loads are masked, so nothing outside the string is
+// read, and a line of usual length takes one or two steps where sixteen-byte steps take five. A function that uses it is
 // compiled for AVX-512BW (VELMORA_WIDE) and may run only where HasWideBlocks() is true, which the
 // environment variable VELMORA_NO_WIDE_SCANS turns off (the tests run both ways).
 #pragma once
@@ -43,8 +43,8 @@ struct WideBlock {
 
 VELMORA_WIDE inline WideBlock LoadWideBlock(const char* data, size_t size, size_t at) {
   const __mmask64 valid = LanesWithin(size, at);
-  return {_mm512_maskz_loadu_epi8(valid, data + at), _mm512_maskz_loadu_epi8(LanesWithin(size, at + 1), data + at + 1),
-          valid};
+  return {_mm512_maskz_loadu_epi8(valid, data + at),
+          _mm512_maskz_loadu_epi8(LanesWithin(size, at + 1), data + at + 1), valid};
 }
 
 }  // namespace velmora
