@@ -1,10 +1,8 @@
 #include "engine/line_sweep.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
-#include <system_error>
-#include <thread>
+
+#include "engine/split_work.h"
 
 namespace velmora {
 namespace {
@@ -60,50 +58,26 @@ bool SweepThread::Store(LineList& lines, int32_t i, std::string_view bytes) {
 int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
                     const BlockWork& work, int32_t first_block) {
   int32_t blocks = (run.LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
-  auto work_on = [&](int32_t block, SweepThread& thread) {
-    return work(block * kSweepBlockLines, std::min(run.LineCount, (block + 1) * kSweepBlockLines), thread);
-  };
-  std::atomic<int32_t> next_block{first_block};
   std::vector<std::pair<int32_t, Bytes>> grown;
-  int32_t helper_total = 0;
-  std::exception_ptr helper_failure;
-  std::thread helper;
-  if (run.LineCount - first_block * kSweepBlockLines >= kParallelMinLines) {
-    try {
-      helper = std::thread([&] {
-        try {
-          SweepThread thread;
-          thread.grown = &grown;
-          int32_t total = 0;  // summed here: a sum that both threads share slows both
-          for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) total += work_on(b, thread);
-          helper_total = total;
-        } catch (...) {
-          helper_failure = std::current_exception();
-          next_block = blocks;
-        }
-      });
-    } catch (const std::system_error&) {
-      // No second thread to be had: this thread takes every block.
-    }
-  }
+  // Each thread's own scratch strings and sum, on cache lines of their own: a sum that both
+  // threads share slows both.
+  struct alignas(64) Own {
+    SweepThread thread;
+    int32_t total = 0;
+  };
+  Own own[2];
+  own[1].thread.grown = &grown;
   int32_t announced = first_block;
-  int32_t total = 0;
-  SweepThread thread;
-  try {
-    for (int32_t b; (b = next_block.fetch_add(1)) < blocks;) {
+  TakeInTurns(std::max(0, blocks - first_block), [&](int32_t k, int t) {
+    int32_t b = first_block + k;
+    if (t == 0) {
       while (announced <= b) announce(announced++);
-      total += work_on(b, thread);
     }
-  } catch (...) {
-    next_block = blocks;
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) helper.join();
-  if (helper_failure) std::rethrow_exception(helper_failure);
+    own[t].total += work(b * kSweepBlockLines, std::min(run.LineCount, (b + 1) * kSweepBlockLines), own[t].thread);
+  }, run.LineCount - first_block * kSweepBlockLines >= kParallelMinLines);
   while (announced < blocks) announce(announced++);
   for (auto& [i, line] : grown) run.DicLines.Put(i, line);
-  return total + helper_total;
+  return own[0].total + own[1].total;
 }
 
 int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {

@@ -48,6 +48,7 @@ void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>
           take(1);
         } catch (...) {
           helper_failure = std::current_exception();
+          next = count;
         }
       });
     } catch (const std::system_error&) {
