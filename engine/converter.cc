@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -236,19 +237,19 @@ void Converter::EndPhase() {
   host_->Pause(kEndPhasePauseMs);
 }
 
-void Converter::CountComparisons(int32_t comparisons) {
-  CompareCount += comparisons;
-  while (CompareCount >= kComparisonsPerTick) {
-    CompareCount -= kComparisonsPerTick;
-    SortTick();
-  }
+void Converter::CountComparisons(int64_t comparisons) {
+  const int64_t uncounted = CompareCount + comparisons;
+  CompareCount = static_cast<int32_t>(uncounted % kComparisonsPerTick);
+  if (uncounted >= kComparisonsPerTick) SortTick(uncounted / kComparisonsPerTick);
 }
 
-void Converter::SortTick() {
-  ++SortTicks;
+void Converter::SortTick(int64_t ticks) {
+  // A sort far past its estimate may tick more often than the counter holds: it stays at its
+  // largest, and the bar at 100.
+  SortTicks = static_cast<int32_t>(std::min<int64_t>(int64_t{SortTicks} + ticks, INT32_MAX));
   // Below 1003 lines the estimate is 0 ticks: a sort that still ticks is past any estimate.
-  int percent = SortTickEstimate > 0 ? static_cast<int>(int64_t{SortTicks} * 100 / SortTickEstimate) : 100;
-  host_->SetProgress(percent > 100 ? 100 : percent);
+  int64_t percent = SortTickEstimate > 0 ? int64_t{SortTicks} * 100 / SortTickEstimate : 100;
+  host_->SetProgress(static_cast<int>(std::min<int64_t>(percent, 100)));
   host_->ProcessPendingEvents();
 }
 

@@ -50,11 +50,12 @@ class Converter {
   void CountComparison() {
     if (++CompareCount == kComparisonsPerTick) {
       CompareCount = 0;
-      SortTick();
+      SortTick(1);
     }
   }
-  // The same for `comparisons` comparisons made elsewhere, counted at once.
-  void CountComparisons(int32_t comparisons);
+  // The same for `comparisons` comparisons made elsewhere, counted at once: the ticks they pass
+  // are shown once, at the last one's value.
+  void CountComparisons(int64_t comparisons);
   // Whether the host wants the option's pass; read once a run, before the first pass.
   bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }
 
@@ -88,7 +89,7 @@ class Converter {
   void WriteOutput();
   void FinishRun();
   void ReturnToIdle() noexcept;
-  void SortTick();
+  void SortTick(int64_t ticks);
 
   FileSystem& fs_;
   RunHost* host_ = nullptr;

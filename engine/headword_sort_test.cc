@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <utility>
 #include <numeric>
 #include <random>
 
+#include "bench/generator/loaded_orders.h"
 #include "tests/support/conversion_run.h"
+#include "tests/support/plain_quicksort.h"
+#include "tests/support/recording_host.h"
 
 namespace velmora {
 namespace {
@@ -18,56 +24,22 @@ using testing::Lines;
 const std::string kMark = Cp932("■");
 const std::string kSorting = Cp932("ソート中...");
 
-// The partition-exchange sort exactly as its steps read, recursion and all, on a line list.
-struct PlainQuickSort {
-  LineList& list;
-  int64_t comparisons = 0;
-
-  int Compare(int32_t i, int32_t j) {
-    ++comparisons;
-    return CompareHeadwords(list, i, j);
-  }
-  void Exchange(int32_t i, int32_t j) {
-    std::string a(list.Get(i));
-    std::string b(list.Get(j));
-    list.Put(i, b);
-    list.Put(j, a);
-  }
-  void Sort(int32_t l, int32_t r) {
-    int32_t i;
-    do {
-      i = l;
-      int32_t j = r;
-      int32_t p = (l + r) / 2;
-      do {
-        while (Compare(i, p) < 0) ++i;
-        while (Compare(j, p) > 0) --j;
-        if (i <= j) {
-          Exchange(i, j);
-          if (p == i) {
-            p = j;
-          } else if (p == j) {
-            p = i;
-          }
-          ++i;
-          --j;
-        }
-      } while (i <= j);
-      if (l < j) Sort(l, j);
-      l = i;
-    } while (i < r);
-  }
-};
-
 // What the sort phase should leave: the checked lines sorted by the plain procedure, then the
 // first 0x01 and 0x02 of each line turned back into ':' and '='.
 Lines ExpectedAfterSort(const Lines& checked, int64_t* comparisons) {
-  LineList list;
-  for (const std::string& line : checked) list.Add(line);
-  PlainQuickSort sort{list};
-  if (list.Count() >= 2) sort.Sort(0, list.Count() - 1);
-  *comparisons = sort.comparisons;
-  Lines lines = testing::Content(list);
+  Lines lines = checked;
+  std::vector<std::string> keys;
+  for (const std::string& line : lines) keys.emplace_back(HeadwordKey(line));
+  *comparisons = 0;
+  auto compare = [&](int32_t i, int32_t j) {
+    ++*comparisons;
+    return CompareFolded(keys[i], keys[j]);
+  };
+  auto exchange = [&](int32_t i, int32_t j) {
+    std::swap(lines[i], lines[j]);
+    std::swap(keys[i], keys[j]);
+  };
+  if (lines.size() >= 2) testing::PlainQuickSort(0, static_cast<int32_t>(lines.size()) - 1, compare, exchange);
   for (std::string& line : lines) {
     if (size_t p = line.find('\x01'); p != std::string::npos) line[p] = ':';
     if (size_t q = line.find('\x02'); q != std::string::npos) line[q] = '=';
@@ -152,6 +124,75 @@ TEST(HeadwordSortTest, OrderedInputsEndAsThePlainProcedureLeavesThem) {
     ExpectSortedLikeThePlainProcedure(dictionary(organ_pipe), "organ pipe" + size);
     ExpectSortedLikeThePlainProcedure(dictionary(all_equal), "all equal" + size);
     ExpectSortedLikeThePlainProcedure(dictionary(two_values), "two values" + size);
+  }
+}
+
+// Lines whose keys stand in a loaded order that drives the sort to its long passes; each line
+// carries its number in front of fields that the removal passes take away.
+Lines DictionaryInOrder(const std::vector<uint32_t>& keys) {
+  Lines lines;
+  for (size_t k = 0; k < keys.size(); ++k) {
+    char headword[16];
+    std::snprintf(headword, sizeof headword, "%c%07u", k % 2 ? 'W' : 'w', keys[k]);
+    lines.push_back(kMark + headword + " : #" + std::to_string(k) + "#" +
+                    Cp932("、【発音】x、【レベル】1◆注■・An example.") + " / x");
+  }
+  return lines;
+}
+
+// The numbers the lines carry, in the order they stand.
+std::vector<int> LineNumbers(const Lines& lines) {
+  std::vector<int> numbers;
+  for (const std::string& line : lines) {
+    if (size_t at = line.find('#'); at != std::string::npos) numbers.push_back(std::stoi(line.substr(at + 1)));
+  }
+  return numbers;
+}
+
+TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem) {
+  const int32_t n = 6000;  // the first passes take parts large enough for the rank tree
+  std::vector<uint32_t> sorted(n);
+  for (int32_t k = 0; k < n; ++k) sorted[k] = static_cast<uint32_t>(k / 2);  // pairs of equal keys
+  auto by_order = [&](const std::vector<int32_t>& order) {
+    std::vector<uint32_t> keys;
+    for (int32_t place : order) keys.push_back(sorted[place]);
+    return keys;
+  };
+  std::vector<uint32_t> twice(sorted.begin(), sorted.begin() + n / 2);
+  twice.insert(twice.end(), twice.begin(), twice.end());
+  std::vector<uint32_t> joined;
+  for (int32_t k = 0; k < n; ++k) joined.push_back(static_cast<uint32_t>(k < n / 2 ? 2 * k : 2 * (k - n / 2) + 1));
+  std::vector<uint32_t> few_moved = sorted;
+  for (int32_t k = 0; k < 10; ++k) std::swap(few_moved[k * 577 % n], few_moved[(k * 1297 + 3) % n]);
+  std::vector<uint32_t> adversary;
+  for (int32_t place : bench::QuicksortAdversaryOrder(n)) adversary.push_back(static_cast<uint32_t>(place));
+  const std::pair<const char*, std::vector<uint32_t>> orders[] = {
+      {"quicksort adversary", adversary},
+      {"organ pipe", by_order(bench::OrganPipeOrder(n))},
+      {"sorted twice", twice},
+      {"two sorted files joined", joined},
+      {"all keys equal", std::vector<uint32_t>(n, 5)},
+      {"sorted, a few lines moved", few_moved},
+  };
+  for (const auto& [name, keys] : orders) {
+    for (bool with_options : {false, true}) {
+      const Lines dictionary = DictionaryInOrder(keys);
+      ConversionRun run;
+      run.host.options.fill(with_options);
+      Lines checked;
+      run.Capture(kSorting, &checked);
+      run.Execute(dictionary);
+      int64_t comparisons = 0;
+      const std::string label = std::string(name) + (with_options ? ", every option" : ", no option");
+      EXPECT_EQ(LineNumbers(run.DicLines()), LineNumbers(ExpectedAfterSort(checked, &comparisons))) << label;
+      EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick + run.converter.CompareCount,
+                comparisons)
+          << label;
+      if (with_options) {
+        // The passes took every field after the number: the level field runs to the line's end.
+        for (const std::string& line : run.DicLines()) ASSERT_EQ(line.back(), '#') << label << ": " << line;
+      }
+    }
   }
 }
 
@@ -271,6 +312,31 @@ TEST(HeadwordSortTest, BarStopsAtFullWhenTheSortOutrunsItsEstimate) {
   Lines sorted = dictionary;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(run.DicLines(), sorted);
+}
+
+// A pass through the rank tree counts the comparisons of a long scan at once: the ticks they pass
+// come to the same count as one at a time, the bar shows the last of them once, and a sort far
+// past its estimate never makes a counter wrap.
+TEST(HeadwordSortTest, ComparisonsCountedAtOnceTickAsOneAtATimeAndNeverWrap) {
+  testing::RecordingHost host;
+  Converter converter;
+  converter.AttachHost(&host);
+  converter.SortTickEstimate = 3;
+  converter.CountComparisons(45000);
+  EXPECT_EQ(converter.SortTicks, 2);
+  EXPECT_EQ(converter.CompareCount, 5000);
+  EXPECT_EQ(host.calls, (Lines{"progress 66", "events"}));
+  for (int k = 0; k < 15000; ++k) converter.CountComparison();
+  EXPECT_EQ(converter.SortTicks, 3);
+  EXPECT_EQ(converter.CompareCount, 0);
+
+  converter.SortTicks = INT32_MAX - 1;
+  converter.CountComparisons(int64_t{1} << 50);
+  converter.CountComparisons(Converter::kComparisonsPerTick);
+  EXPECT_EQ(converter.SortTicks, INT32_MAX);
+  EXPECT_EQ(converter.CompareCount, (int64_t{1} << 50) % Converter::kComparisonsPerTick);
+  EXPECT_EQ(host.calls.back(), "events");
+  EXPECT_EQ(host.calls[host.calls.size() - 2], "progress 100");
 }
 
 }  // namespace

@@ -22,17 +22,18 @@
 namespace velmora {
 
 // main_partition and helper_partition are the partitioning passes (see SortParts) of the calling
-// thread and of the helper.
-template <class MainPartition, class HelperPartition, class Wait, class HelperDone>
-void ParallelQuickSort(SortRange range, MainPartition& main_partition, HelperPartition& helper_partition,
+// thread and of the helper. A part for which MayMoveToOtherThread(part) is false stays with the
+// thread that made it.
+template <class Part, class MainPartition, class HelperPartition, class Wait, class HelperDone>
+void ParallelQuickSort(Part range, MainPartition& main_partition, HelperPartition& helper_partition,
                        Wait&& wait, HelperDone&& helper_done, int32_t min_shared_size) {
   std::mutex mutex;
   std::condition_variable changed;
-  std::vector<SortRange> shared{range};
+  std::vector<Part> shared{range};
   int working = 0;
 
-  auto give_away = [&](SortRange part) {
-    if (part.right - part.left + 1 < min_shared_size) return false;
+  auto give_away = [&](Part part) {
+    if (part.right - part.left + 1 < min_shared_size || !MayMoveToOtherThread(part)) return false;
     std::lock_guard<std::mutex> lock(mutex);
     if (!shared.empty()) return false;  // the other thread has work waiting already
     shared.push_back(part);
@@ -43,7 +44,7 @@ void ParallelQuickSort(SortRange range, MainPartition& main_partition, HelperPar
   // Takes parts until none is left and no thread is sorting one (which could share another).
   auto sort_parts = [&](auto& partition, bool calling_thread) {
     for (;;) {
-      SortRange part;
+      Part part;
       {
         std::unique_lock<std::mutex> lock(mutex);
         while (shared.empty() && working > 0) {

@@ -20,6 +20,9 @@ struct SortRange {
   int32_t right;
 };
 
+// Whether a part may be sorted by another thread than the one that made it (parallel_quicksort.h).
+inline bool MayMoveToOtherThread(const SortRange&) { return true; }
+
 // One partitioning pass over left..right. Returns the two parts it leaves: the left part is
 // left..j, the right part i..right; a part with fewer than two elements needs no more sorting.
 // REQUIRES: 0 <= left < right
@@ -46,14 +49,17 @@ std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exc
 }
 
 // Sorts range completely, taking each part through partition(part), a pass that leaves the parts
-// as Partition does. give_away(part) may take a part that would wait for later and sort it
-// elsewhere (another thread); it returns whether it took it.
-template <class PartitionPass, class GiveAway>
-void SortParts(SortRange range, PartitionPass& partition, GiveAway&& give_away) {
-  std::vector<SortRange> waiting;
+// as Partition does. give_away(part) may take a part and sort it elsewhere (another thread); it
+// returns whether it took it. It is offered the smaller of two parts first, which leaves this
+// thread the larger, and else the larger, which would wait for later. A Part is a SortRange, or
+// anything with the same `left` and `right` that a pass wants to hand on to the passes over its
+// parts.
+template <class Part, class PartitionPass, class GiveAway>
+void SortParts(Part range, PartitionPass& partition, GiveAway&& give_away) {
+  std::vector<Part> waiting;
   if (range.left < range.right) waiting.push_back(range);
   while (!waiting.empty()) {
-    SortRange current = waiting.back();
+    Part current = waiting.back();
     waiting.pop_back();
     while (current.left < current.right) {
       auto [left_part, right_part] = partition(current);
@@ -61,9 +67,14 @@ void SortParts(SortRange range, PartitionPass& partition, GiveAway&& give_away) 
       bool right_open = right_part.left < right_part.right;
       if (left_open && right_open) {
         bool left_larger = left_part.right - left_part.left > right_part.right - right_part.left;
-        SortRange larger = left_larger ? left_part : right_part;
-        if (!give_away(larger)) waiting.push_back(larger);
-        current = left_larger ? right_part : left_part;
+        Part larger = left_larger ? left_part : right_part;
+        Part smaller = left_larger ? right_part : left_part;
+        if (give_away(smaller)) {
+          current = larger;
+        } else {
+          if (!give_away(larger)) waiting.push_back(larger);
+          current = smaller;
+        }
       } else if (left_open) {
         current = left_part;
       } else if (right_open) {

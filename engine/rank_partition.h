@@ -20,6 +20,7 @@
 #include "engine/line_list.h"
 #include "engine/quicksort.h"
 #include "engine/rank_stops.h"
+#include "engine/rank_tree.h"
 
 namespace velmora {
 
@@ -34,17 +35,26 @@ struct RankedLines {
   }
 };
 
+// What a partitioning pass leaves: the parts, as Partition leaves them, and how many exchanges it
+// made.
+struct PassResult {
+  SortRange left_part;
+  SortRange right_part;
+  int32_t exchanges = 0;
+};
+
 // The step-by-step pass's rounds over positions i .. j, where neither scan has looked yet, without
 // a branch per position: the stops of the left scan (ranks not below the pivot) and of the right
 // scan (not above it) are noted first, in the order the scans meet them, and the k-th of each are
 // exchanged for as long as the scans have not met. A scan that finds no stop of its own before
 // the place the other scan's last exchange filled stops there, as the step-by-step scan does at
 // what the exchange put there. Leaves i and j where the step-by-step pass ends, and adds its
-// comparisons to compared.
+// comparisons to compared and its exchanges to exchanged.
 // REQUIRES: i <= j, j - i < kTailMax; a rank not below the pivot stands at j + 1 or within
 // i .. j, and one not above it at i - 1 or within i .. j.
 inline constexpr int32_t kTailMax = 256;
-inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t& j, int32_t& compared) {
+inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t& j, int64_t& compared,
+                          int32_t& exchanged) {
   const uint32_t* ranks = lines.ranks;
   int32_t left_stops[kTailMax];
   int32_t right_stops[kTailMax];
@@ -63,6 +73,7 @@ inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t
       return;
     }
     lines.Exchange(a, b);
+    ++exchanged;
     i = a + 1;
     j = b - 1;
     if (i > j) return;
@@ -71,9 +82,10 @@ inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t
   }
 }
 
+// The pass over range; count(n) hears of its comparisons.
 // REQUIRES: 0 <= range.left < range.right
 template <class Count>
-std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lines, Count& count) {
+PassResult PartitionByRank(SortRange range, RankedLines lines, Count& count) {
   constexpr int32_t kBlock = 128;
   const int32_t left = range.left;
   const int32_t right = range.right;
@@ -92,7 +104,8 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lin
   int32_t left_count = 0;
   int32_t right_next = 0;
   int32_t right_count = 0;
-  int32_t counted = 0;
+  int64_t counted = 0;
+  int32_t exchanged = 0;
   for (;;) {
     if (left_next == left_count) {
       if (right_end - left_end + 1 < kBlock) break;
@@ -110,6 +123,7 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lin
     for (int32_t k = 0; k < pairs; ++k) {
       lines.Exchange(left_stops[left_next + k], right_stops[right_next + k]);
     }
+    exchanged += pairs;
     left_next += pairs;
     right_next += pairs;
     if (pairs > 0) {
@@ -117,28 +131,65 @@ std::pair<SortRange, SortRange> PartitionByRank(SortRange range, RankedLines lin
       j = right_stops[right_next - 1] - 1;
     }
     // The step-by-step scans compare every position up to their next stops.
-    int32_t certain = (left_next < left_count ? left_stops[left_next] : left_end) - left +
-                      right - (right_next < right_count ? right_stops[right_next] : right_end);
+    int64_t certain = int64_t{(left_next < left_count ? left_stops[left_next] : left_end) - left} +
+                      (right - (right_next < right_count ? right_stops[right_next] : right_end));
     count(certain - counted);
     counted = certain;
   }
   // Every position before i and after j has been compared once.
-  int32_t compared = (i - left) + (right - j);
+  int64_t compared = int64_t{i - left} + (right - j);
   if (i <= j && j - i < kTailMax) {
-    PartitionTail(pivot, lines, i, j, compared);
+    PartitionTail(pivot, lines, i, j, compared, exchanged);
   } else {
     while (i <= j) {
       while (++compared, ranks[i] < pivot) ++i;
       while (++compared, ranks[j] > pivot) --j;
       if (i <= j) {
         lines.Exchange(i, j);
+        ++exchanged;
         ++i;
         --j;
       }
     }
   }
   count(compared - counted);
-  return {SortRange{left, j}, SortRange{i, right}};
+  return {SortRange{left, j}, SortRange{i, right}, exchanged};
+}
+
+// The same pass, with the scans' stops found through tree, which must be exact over range and
+// is kept so: a round costs O(log n) however far its scans travel, and the comparisons they make
+// on the way are counted without being made.
+// REQUIRES: 0 <= range.left < range.right
+template <class Count>
+PassResult PartitionByRankTree(SortRange range, RankedLines lines, RankTree& tree, Count& count) {
+  const uint32_t* ranks = lines.ranks;
+  const uint32_t pivot = ranks[range.left + (range.right - range.left) / 2];
+  int32_t i = range.left;
+  int32_t j = range.right;
+  int32_t exchanged = 0;
+  // The pivot stands in the part, and after each exchange what it put at b (not below the
+  // pivot) lies ahead of the left scan and what it put at a behind the right one: every search
+  // finds its stop.
+  for (;;) {
+    const int32_t a = tree.FirstAtLeast(ranks, i, range.right, pivot);
+    const int32_t b = tree.LastAtMost(ranks, range.left, j, pivot);
+    count(int64_t{a - i + 1} + (j - b + 1));
+    if (a > b) {
+      i = a;
+      j = b;
+      break;
+    }
+    ++exchanged;
+    if (a < b) {
+      lines.Exchange(a, b);
+      tree.Changed(ranks, range, a);
+      tree.Changed(ranks, range, b);
+    }
+    i = a + 1;
+    j = b - 1;
+    if (i > j) break;
+  }
+  return {SortRange{range.left, j}, SortRange{i, range.right}, exchanged};
 }
 
 }  // namespace velmora

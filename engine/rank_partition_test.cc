@@ -25,12 +25,12 @@ std::vector<uint32_t> Order(const std::vector<Slot>& slots) {
   return order;
 }
 
-// Partitions the same part both ways: step by step, comparing ranks, and by PartitionByRank. The
-// slots, the parts left and the comparisons must agree, and no batch of counted comparisons may
-// be negative.
-void ExpectSamePartition(const std::vector<uint32_t>& ranks, SortRange part, const std::string& name) {
+// Partitions the same part step by step, comparing ranks, and by PartitionByRank or, through a rank
+// tree exact over it, by PartitionByRankTree. The slots, the parts left and the comparisons must
+// agree, and no batch of counted comparisons may be negative.
+void ExpectSamePass(const std::vector<uint32_t>& ranks, SortRange part, bool through_tree, const std::string& name) {
   std::vector<Slot> expected = Ranked(ranks);
-  int32_t expected_comparisons = 0;
+  int64_t expected_comparisons = 0;
   auto compare = [&](int32_t x, int32_t p) {
     ++expected_comparisons;
     uint32_t a = expected[x].cached;
@@ -42,22 +42,25 @@ void ExpectSamePartition(const std::vector<uint32_t>& ranks, SortRange part, con
 
   std::vector<Slot> slots = Ranked(ranks);
   std::vector<uint32_t> own_ranks = ranks;
-  int32_t comparisons = 0;
+  int64_t comparisons = 0;
   bool negative = false;
-  auto count = [&](int32_t n) {
+  auto count = [&](int64_t n) {
     negative |= n < 0;
     comparisons += n;
   };
-  auto parts = PartitionByRank(part, RankedLines{own_ranks.data(), slots.data()}, count);
+  const RankedLines lines{own_ranks.data(), slots.data()};
+  RankTree tree(static_cast<int32_t>(ranks.size()));
+  tree.Refresh(own_ranks.data(), part);
+  auto pass = through_tree ? PartitionByRankTree(part, lines, tree, count) : PartitionByRank(part, lines, count);
   EXPECT_EQ(Order(slots), Order(expected)) << name;
   for (size_t k = 0; k < slots.size(); ++k) ASSERT_EQ(own_ranks[k], slots[k].cached) << name << ", rank " << k;
-  EXPECT_EQ(parts.first.right, expected_parts.first.right) << name;
-  EXPECT_EQ(parts.second.left, expected_parts.second.left) << name;
+  EXPECT_EQ(pass.left_part.right, expected_parts.first.right) << name;
+  EXPECT_EQ(pass.right_part.left, expected_parts.second.left) << name;
   EXPECT_EQ(comparisons, expected_comparisons) << name;
   EXPECT_FALSE(negative) << name;
 }
 
-TEST(PartitionByRankTest, LeavesWhatTheStepByStepPassLeaves) {
+TEST(PartitionByRankTest, EitherPassLeavesWhatTheStepByStepPassLeaves) {
   std::mt19937 random(5);
   // Sizes on both sides of one and two blocks, and far beyond.
   for (int32_t n : {2, 3, 127, 128, 129, 255, 256, 257, 383, 384, 385, 1000, 5000, 40000}) {
@@ -70,11 +73,14 @@ TEST(PartitionByRankTest, LeavesWhatTheStepByStepPassLeaves) {
       std::vector<uint32_t> nearly_sorted = sorted;
       for (int32_t k = 0; k < n / 50; ++k) std::swap(nearly_sorted[random() % n], nearly_sorted[random() % n]);
       const std::string name = std::to_string(n) + " lines, " + std::to_string(distinct) + " ranks, ";
-      ExpectSamePartition(shuffled, {0, n - 1}, name + "shuffled");
-      ExpectSamePartition(sorted, {0, n - 1}, name + "sorted");
-      ExpectSamePartition(reversed, {0, n - 1}, name + "reversed");
-      ExpectSamePartition(nearly_sorted, {0, n - 1}, name + "nearly sorted");
-      if (n >= 8) ExpectSamePartition(shuffled, {n / 4, n - 1 - n / 8}, name + "inner part");
+      for (bool through_tree : {false, true}) {
+        const std::string how = through_tree ? ", through the tree" : "";
+        ExpectSamePass(shuffled, {0, n - 1}, through_tree, name + "shuffled" + how);
+        ExpectSamePass(sorted, {0, n - 1}, through_tree, name + "sorted" + how);
+        ExpectSamePass(reversed, {0, n - 1}, through_tree, name + "reversed" + how);
+        ExpectSamePass(nearly_sorted, {0, n - 1}, through_tree, name + "nearly sorted" + how);
+        if (n >= 8) ExpectSamePass(shuffled, {n / 4, n - 1 - n / 8}, through_tree, name + "inner part" + how);
+      }
     }
   }
 }
