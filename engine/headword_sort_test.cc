@@ -304,11 +304,15 @@ TEST(HeadwordSortTest, BarStopsAtFullWhenTheSortOutrunsItsEstimate) {
   run.Execute(dictionary);
   ASSERT_EQ(run.converter.SortTickEstimate, 3);
   ASSERT_GT(run.converter.SortTicks, 100);
-  std::vector<int> expected(run.converter.SortTicks + 1, 100);
-  expected[0] = 0;  // from the phase text
-  expected[1] = 33;
-  expected[2] = 66;
-  EXPECT_EQ(run.ProgressDuring(kSorting), expected);
+  // Ticks counted together show once, at the last one's value.
+  const std::vector<int> shown = run.ProgressDuring(kSorting);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.front(), 0);  // from the phase text
+  EXPECT_EQ(shown.back(), 100);
+  for (size_t k = 1; k < shown.size(); ++k) {
+    EXPECT_TRUE(shown[k] == 33 || shown[k] == 66 || shown[k] == 100) << shown[k];
+    EXPECT_GE(shown[k], shown[k - 1]);
+  }
   Lines sorted = dictionary;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(run.DicLines(), sorted);

@@ -50,8 +50,8 @@ std::pair<SortRange, SortRange> Partition(SortRange range, Compare& compare, Exc
 
 // Sorts range completely, taking each part through partition(part), a pass that leaves the parts
 // as Partition does. give_away(part) may take a part and sort it elsewhere (another thread); it
-// returns whether it took it. It is offered the smaller of two parts first, which leaves this
-// thread the larger, and else the larger, which would wait for later. A Part is a SortRange, or
+// returns whether it took it. It is offered the larger of two parts first, which would wait for
+// later, and else the smaller, which leaves this thread the larger. A Part is a SortRange, or
 // anything with the same `left` and `right` that a pass wants to hand on to the passes over its
 // parts.
 template <class Part, class PartitionPass, class GiveAway>
@@ -69,10 +69,12 @@ void SortParts(Part range, PartitionPass& partition, GiveAway&& give_away) {
         bool left_larger = left_part.right - left_part.left > right_part.right - right_part.left;
         Part larger = left_larger ? left_part : right_part;
         Part smaller = left_larger ? right_part : left_part;
-        if (give_away(smaller)) {
+        if (give_away(larger)) {
+          current = smaller;
+        } else if (give_away(smaller)) {
           current = larger;
         } else {
-          if (!give_away(larger)) waiting.push_back(larger);
+          waiting.push_back(larger);
           current = smaller;
         }
       } else if (left_open) {

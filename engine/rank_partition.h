@@ -181,9 +181,11 @@ PassResult PartitionByRankTree(SortRange range, RankedLines lines, RankTree& tre
     }
     ++exchanged;
     if (a < b) {
+      const uint32_t at_a = ranks[a];
+      const uint32_t at_b = ranks[b];
       lines.Exchange(a, b);
-      tree.Changed(ranks, range, a);
-      tree.Changed(ranks, range, b);
+      tree.Changed(ranks, range, a, at_a);
+      tree.Changed(ranks, range, b, at_b);
     }
     i = a + 1;
     j = b - 1;

@@ -13,10 +13,161 @@ constexpr int32_t kLanes = kRankLanes;
 
 // The lanes of the group that begins at `base` whose places lie in first .. last.
 uint32_t LanesWithin(int32_t base, int32_t first, int32_t last) {
-  return LanesFromTo(static_cast<int>(std::max(first - base, 0)), static_cast<int>(std::min(last - base, kLanes - 1)));
+  return LanesFromTo(std::max(first - base, 0), std::min(last - base, kLanes - 1));
 }
 
+// The lanes of the group below entry e that exist, count_below entries lying below.
+uint32_t LanesBelow(int32_t e, int32_t count_below) { return LanesWithin(e * kLanes, 0, count_below - 1); }
+
 size_t RoundedUp(int32_t size) { return static_cast<size_t>((size + kLanes - 1) / kLanes * kLanes); }
+
+}  // namespace
+
+// The tree's work, written once over the steps of either form of rank_lanes.h.
+template <class Lanes>
+struct RankTreeSteps {
+  using Level = RankTree::Level;
+
+  // The entries below entry e of level k: ranks, or the level below's largest or smallest.
+  static const uint32_t* Below(const RankTree& tree, const uint32_t* ranks, int k, int32_t e, bool largest) {
+    if (k == 0) return ranks + e * kLanes;
+    const Level& below = tree.levels_[k - 1];
+    return (largest ? below.largest : below.smallest).data() + e * kLanes;
+  }
+
+  static void Refresh(RankTree& tree, const uint32_t* ranks, SortRange part) {
+    int32_t first = part.left >> kShift;
+    int32_t last = part.right >> kShift;
+    for (int k = 0; k < static_cast<int>(tree.levels_.size()); ++k) {
+      Level& level = tree.levels_[k];
+      for (int32_t e = first; e <= last; ++e) {
+        const uint32_t lanes = k == 0 ? LanesWithin(e * kLanes, part.left, part.right)
+                                      : LanesBelow(e, tree.levels_[k - 1].size);
+        level.largest[e] = Lanes::Largest(Below(tree, ranks, k, e, true), lanes);
+        level.smallest[e] = Lanes::Smallest(Below(tree, ranks, k, e, false), lanes);
+      }
+      first >>= kShift;
+      last >>= kShift;
+    }
+  }
+
+  // Carries a change below from `before` to `now` up through the largest (or the smallest)
+  // entries, as far as it changes them.
+  template <bool kLargest>
+  static void Follow(RankTree& tree, const uint32_t* ranks, SortRange part, int32_t position, uint32_t before,
+                     uint32_t now) {
+    int32_t e = position >> kShift;
+    for (int k = 0; k < static_cast<int>(tree.levels_.size()); ++k) {
+      std::vector<uint32_t>& entries = kLargest ? tree.levels_[k].largest : tree.levels_[k].smallest;
+      const uint32_t held = entries[e];
+      uint32_t next;
+      if (kLargest ? now >= held : now <= held) {
+        next = now;  // the new value is the entry's, or ties it
+      } else if (before == held) {
+        // What held the entry's value has given it up: the others below tell what is left.
+        const uint32_t lanes = k == 0 ? LanesWithin(e * kLanes, part.left, part.right)
+                                      : LanesBelow(e, tree.levels_[k - 1].size);
+        const uint32_t* below = Below(tree, ranks, k, e, kLargest);
+        next = kLargest ? Lanes::Largest(below, lanes) : Lanes::Smallest(below, lanes);
+      } else {
+        return;  // the entry's value stands elsewhere below it
+      }
+      if (next == held) return;
+      entries[e] = next;
+      before = held;
+      now = next;
+      e >>= kShift;
+    }
+  }
+
+  static void Changed(RankTree& tree, const uint32_t* ranks, SortRange part, int32_t position, uint32_t before) {
+    Follow<true>(tree, ranks, part, position, before, ranks[position]);
+    Follow<false>(tree, ranks, part, position, before, ranks[position]);
+  }
+
+  // A search for the first stop climbs through the entries after its place's, level by level,
+  // until one holds a rank not below v, then descends into it. The first entry below that holds
+  // one is the one that holds the first stop: every entry before it lies between `from` and that
+  // stop, inside the part, and is exact.
+  static int32_t FirstAtLeast(const RankTree& tree, const uint32_t* ranks, int32_t from, int32_t last, uint32_t v) {
+    int32_t e = from >> kShift;
+    int lane = Lanes::FirstAtLeast(ranks + e * kLanes, LanesWithin(e * kLanes, from, last), v);
+    if (lane >= 0) return e * kLanes + lane;
+    int k = 0;
+    for (;; ++k) {
+      assert(k < static_cast<int>(tree.levels_.size()) && "no stop where one must be");
+      const Level& level = tree.levels_[k];
+      const int32_t group = e >> kShift;
+      const uint32_t later = LanesWithin(group * kLanes, e + 1, level.size - 1);
+      e = group;
+      if (later == 0) continue;
+      lane = Lanes::FirstAtLeast(level.largest.data() + group * kLanes, later, v);
+      if (lane >= 0) break;
+    }
+    e = e * kLanes + lane;
+    for (; k > 0; --k) {
+      const Level& below = tree.levels_[k - 1];
+      lane = Lanes::FirstAtLeast(below.largest.data() + e * kLanes, LanesBelow(e, below.size), v);
+      assert(lane >= 0);
+      e = e * kLanes + lane;
+    }
+    lane = Lanes::FirstAtLeast(ranks + e * kLanes, LanesWithin(e * kLanes, e * kLanes, last), v);
+    assert(lane >= 0);
+    return e * kLanes + lane;
+  }
+
+  // The same, downwards, through the smallest entries.
+  static int32_t LastAtMost(const RankTree& tree, const uint32_t* ranks, int32_t first, int32_t from, uint32_t v) {
+    int32_t e = from >> kShift;
+    int lane = Lanes::LastAtMost(ranks + e * kLanes, LanesWithin(e * kLanes, first, from), v);
+    if (lane >= 0) return e * kLanes + lane;
+    int k = 0;
+    for (;; ++k) {
+      assert(k < static_cast<int>(tree.levels_.size()) && "no stop where one must be");
+      const Level& level = tree.levels_[k];
+      const int32_t group = e >> kShift;
+      const uint32_t earlier = LanesWithin(group * kLanes, group * kLanes, e - 1);
+      e = group;
+      if (earlier == 0) continue;
+      lane = Lanes::LastAtMost(level.smallest.data() + group * kLanes, earlier, v);
+      if (lane >= 0) break;
+    }
+    e = e * kLanes + lane;
+    for (; k > 0; --k) {
+      const Level& below = tree.levels_[k - 1];
+      lane = Lanes::LastAtMost(below.smallest.data() + e * kLanes, LanesBelow(e, below.size), v);
+      assert(lane >= 0);
+      e = e * kLanes + lane;
+    }
+    lane = Lanes::LastAtMost(ranks + e * kLanes, LanesWithin(e * kLanes, first, e * kLanes + kLanes - 1), v);
+    assert(lane >= 0);
+    return e * kLanes + lane;
+  }
+};
+
+namespace {
+
+#if defined(VELMORA_WIDE_BLOCKS)
+// The wide form's steps are inlined into these, compiled for the processor that has them.
+using Wide = RankTreeSteps<WideRankLanes>;
+VELMORA_WIDE __attribute__((flatten)) void WideRefresh(RankTree& tree, const uint32_t* ranks, SortRange part) {
+  Wide::Refresh(tree, ranks, part);
+}
+VELMORA_WIDE __attribute__((flatten)) void WideChanged(RankTree& tree, const uint32_t* ranks, SortRange part,
+                                                       int32_t position, uint32_t before) {
+  Wide::Changed(tree, ranks, part, position, before);
+}
+VELMORA_WIDE __attribute__((flatten)) int32_t WideFirstAtLeast(const RankTree& tree, const uint32_t* ranks,
+                                                               int32_t from, int32_t last, uint32_t v) {
+  return Wide::FirstAtLeast(tree, ranks, from, last, v);
+}
+VELMORA_WIDE __attribute__((flatten)) int32_t WideLastAtMost(const RankTree& tree, const uint32_t* ranks,
+                                                             int32_t first, int32_t from, uint32_t v) {
+  return Wide::LastAtMost(tree, ranks, first, from, v);
+}
+#endif
+
+using Plain = RankTreeSteps<PlainRankLanes>;
 
 }  // namespace
 
@@ -31,107 +182,35 @@ RankTree::RankTree(int32_t count) : count_(count) {
   }
 }
 
-uint32_t RankTree::LanesBelow(int32_t e, int32_t count_below) {
-  return LanesWithin(e * kLanes, 0, count_below - 1);
-}
-
-bool RankTree::Recount(const uint32_t* ranks, int k, int32_t e, uint32_t lanes) {
-  const uint32_t* largest_below = k == 0 ? ranks + e * kLanes : levels_[k - 1].largest.data() + e * kLanes;
-  const uint32_t* smallest_below = k == 0 ? ranks + e * kLanes : levels_[k - 1].smallest.data() + e * kLanes;
-  const uint32_t largest = LaneMax(largest_below, lanes);
-  const uint32_t smallest = LaneMin(smallest_below, lanes);
-  Level& level = levels_[k];
-  if (level.largest[e] == largest && level.smallest[e] == smallest) return false;
-  level.largest[e] = largest;
-  level.smallest[e] = smallest;
-  return true;
-}
-
 void RankTree::Refresh(const uint32_t* ranks, SortRange part) {
-  int32_t first = part.left >> kShift;
-  int32_t last = part.right >> kShift;
-  for (int32_t e = first; e <= last; ++e) Recount(ranks, 0, e, LanesWithin(e * kLanes, part.left, part.right));
-  for (int k = 1; k < static_cast<int>(levels_.size()); ++k) {
-    first >>= kShift;
-    last >>= kShift;
-    for (int32_t e = first; e <= last; ++e) Recount(ranks, k, e, LanesBelow(e, levels_[k - 1].size));
-  }
+#if defined(VELMORA_WIDE_BLOCKS)
+  if (HasWideBlocks()) return WideRefresh(*this, ranks, part);
+#endif
+  Plain::Refresh(*this, ranks, part);
 }
 
-void RankTree::Changed(const uint32_t* ranks, SortRange part, int32_t position) {
+void RankTree::Changed(const uint32_t* ranks, SortRange part, int32_t position, uint32_t before) {
   assert(part.left <= position && position <= part.right);
-  int32_t e = position >> kShift;
-  if (!Recount(ranks, 0, e, LanesWithin(e * kLanes, part.left, part.right))) return;
-  for (int k = 1; k < static_cast<int>(levels_.size()); ++k) {
-    e >>= kShift;
-    if (!Recount(ranks, k, e, LanesBelow(e, levels_[k - 1].size))) return;
-  }
+#if defined(VELMORA_WIDE_BLOCKS)
+  if (HasWideBlocks()) return WideChanged(*this, ranks, part, position, before);
+#endif
+  Plain::Changed(*this, ranks, part, position, before);
 }
 
 int32_t RankTree::FirstAtLeast(const uint32_t* ranks, int32_t from, int32_t last, uint32_t v) const {
   assert(0 <= from && from <= last && last < count_);
-  int32_t e = from >> kShift;
-  int lane = FirstLaneAtLeast(ranks + e * kLanes, LanesWithin(e * kLanes, from, last), v);
-  if (lane >= 0) return e * kLanes + lane;
-  // Climb: the entries after e in its group, then after its group in the group above, ...
-  for (int k = 0; k < static_cast<int>(levels_.size()); ++k) {
-    const Level& level = levels_[k];
-    const int32_t group = e >> kShift;
-    const uint32_t later = LanesWithin(group * kLanes, e + 1, level.size - 1);
-    if (later != 0) {
-      lane = FirstLaneAtLeast(level.largest.data() + group * kLanes, later, v);
-      if (lane >= 0) return Descend(ranks, k, group * kLanes + lane, last, v);
-    }
-    e = group;
-  }
-  assert(false && "no stop where one must be");
-  return last;
-}
-
-int32_t RankTree::Descend(const uint32_t* ranks, int k, int32_t e, int32_t last, uint32_t v) const {
-  // The first entry below that holds such a rank is the one that holds the first: every entry
-  // before it lies between `from` and the first stop, inside the part, and is exact.
-  for (; k > 0; --k) {
-    const Level& below = levels_[k - 1];
-    const int lane = FirstLaneAtLeast(below.largest.data() + e * kLanes, LanesBelow(e, below.size), v);
-    assert(lane >= 0);
-    e = e * kLanes + lane;
-  }
-  assert(e * kLanes <= last);
-  const int lane = FirstLaneAtLeast(ranks + e * kLanes, LanesWithin(e * kLanes, e * kLanes, last), v);
-  assert(lane >= 0);
-  return e * kLanes + lane;
+#if defined(VELMORA_WIDE_BLOCKS)
+  if (HasWideBlocks()) return WideFirstAtLeast(*this, ranks, from, last, v);
+#endif
+  return Plain::FirstAtLeast(*this, ranks, from, last, v);
 }
 
 int32_t RankTree::LastAtMost(const uint32_t* ranks, int32_t first, int32_t from, uint32_t v) const {
   assert(0 <= first && first <= from && from < count_);
-  int32_t e = from >> kShift;
-  int lane = LastLaneAtMost(ranks + e * kLanes, LanesWithin(e * kLanes, first, from), v);
-  if (lane >= 0) return e * kLanes + lane;
-  for (int k = 0; k < static_cast<int>(levels_.size()); ++k) {
-    const Level& level = levels_[k];
-    const int32_t group = e >> kShift;
-    const uint32_t earlier = LanesWithin(group * kLanes, group * kLanes, e - 1);
-    if (earlier != 0) {
-      lane = LastLaneAtMost(level.smallest.data() + group * kLanes, earlier, v);
-      if (lane >= 0) return DescendDown(ranks, k, group * kLanes + lane, first, v);
-    }
-    e = group;
-  }
-  assert(false && "no stop where one must be");
-  return first;
-}
-
-int32_t RankTree::DescendDown(const uint32_t* ranks, int k, int32_t e, int32_t first, uint32_t v) const {
-  for (; k > 0; --k) {
-    const Level& below = levels_[k - 1];
-    const int lane = LastLaneAtMost(below.smallest.data() + e * kLanes, LanesBelow(e, below.size), v);
-    assert(lane >= 0);
-    e = e * kLanes + lane;
-  }
-  const int lane = LastLaneAtMost(ranks + e * kLanes, LanesWithin(e * kLanes, first, e * kLanes + kLanes - 1), v);
-  assert(lane >= 0);
-  return e * kLanes + lane;
+#if defined(VELMORA_WIDE_BLOCKS)
+  if (HasWideBlocks()) return WideLastAtMost(*this, ranks, first, from, v);
+#endif
+  return Plain::LastAtMost(*this, ranks, first, from, v);
 }
 
 }  // namespace velmora

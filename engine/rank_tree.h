@@ -32,8 +32,9 @@ class RankTree {
   // Makes the tree exact over part.
   void Refresh(const uint32_t* ranks, SortRange part);
 
-  // Keeps the tree exact over part after ranks[position] changed. REQUIRES: position in part
-  void Changed(const uint32_t* ranks, SortRange part, int32_t position);
+  // Keeps the tree exact over part after ranks[position] changed from `before`.
+  // REQUIRES: position in part
+  void Changed(const uint32_t* ranks, SortRange part, int32_t position, uint32_t before);
 
   // The first position from `from` on whose rank is not below v.
   // REQUIRES: the tree is exact over a part that holds from .. last, and such a rank stands there.
@@ -44,6 +45,9 @@ class RankTree {
   int32_t LastAtMost(const uint32_t* ranks, int32_t first, int32_t from, uint32_t v) const;
 
  private:
+  template <class Lanes>
+  friend struct RankTreeSteps;
+
   // Entry e of a level covers the entries e * 16 .. e * 16 + 15 of the level below; below the
   // first level lie the ranks themselves. The last level has at most sixteen entries.
   struct Level {
@@ -51,14 +55,6 @@ class RankTree {
     std::vector<uint32_t> largest;
     std::vector<uint32_t> smallest;
   };
-
-  // Sets entry e of level k from what lies below it; lanes: the entries below that count.
-  // Returns whether it changed.
-  bool Recount(const uint32_t* ranks, int k, int32_t e, uint32_t lanes);
-  // The lanes of the group below entry e that exist, count_below entries lying below.
-  static uint32_t LanesBelow(int32_t e, int32_t count_below);
-  int32_t Descend(const uint32_t* ranks, int k, int32_t e, int32_t last, uint32_t v) const;
-  int32_t DescendDown(const uint32_t* ranks, int k, int32_t e, int32_t first, uint32_t v) const;
 
   int32_t count_;
   std::vector<Level> levels_;

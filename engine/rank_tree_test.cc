@@ -59,9 +59,11 @@ TEST(RankTreeTest, FindsEveryStopOfAPartWhatEverChangesBesideIt) {
       for (int exchange = 0; exchange < 200; ++exchange) {
         const int32_t a = inside(random);
         const int32_t b = inside(random);
+        const uint32_t at_a = ranks[a];
+        const uint32_t at_b = ranks[b];
         std::swap(ranks[a], ranks[b]);
-        tree.Changed(ranks.data(), part, a);
-        tree.Changed(ranks.data(), part, b);
+        tree.Changed(ranks.data(), part, a, at_a);
+        tree.Changed(ranks.data(), part, b, at_b);
         ranks[random() % part.left] = random() % distinct;
         ranks[part.right + 1 + random() % (size - 1 - part.right)] = random() % distinct;
       }

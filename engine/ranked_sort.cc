@@ -11,7 +11,11 @@ namespace velmora {
 namespace {
 
 constexpr int64_t kHelperCountBatch = 4096;
-constexpr int64_t kMainCountBatch = 256;
+// The calling thread hands on its comparisons once every this many steps of its passes (a block
+// of the scan, a round through the tree, the end of a pass): a step costs at most about a
+// microsecond, and through the tree it may count thousands of comparisons at once, which would
+// otherwise have the window handle its events after every round.
+constexpr int kMainStepsPerCount = 64;
 
 }  // namespace
 
@@ -26,6 +30,7 @@ void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(
   alignas(64) std::atomic<int64_t> helper_counted{0};
   Tally main_pending;  // this thread's comparisons not yet counted
   Tally main_since_drain;
+  int main_steps = 0;
   auto drain = [&] { count_comparisons(helper_counted.exchange(0)); };
   auto count_pending = [&] {
     count_comparisons(main_pending.value);
@@ -36,10 +41,12 @@ void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(
       drain();
     }
   };
-  // A pass over a few lines makes a few comparisons: they are counted a few hundred at a time.
   auto main_count = [&](int64_t comparisons) {
     main_pending.value += comparisons;
-    if (main_pending.value >= kMainCountBatch) count_pending();
+    if (++main_steps == kMainStepsPerCount) {
+      main_steps = 0;
+      count_pending();
+    }
   };
   ThreadPartition main_partition(lines, count, 0, tuning.tree_min_part, main_count);
   const RankedPart all{0, count - 1};

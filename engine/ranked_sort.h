@@ -4,9 +4,9 @@
 // Each thread partitions a part at a time, by the block scan or through its rank tree
 // (thread_partition.h), and the threads share the parts (parallel_quicksort.h); every way gives
 // the order and the comparisons of the one procedure. The comparisons are reported through
-// count(n) on the calling thread only, a few hundred at a time and at least every few
-// milliseconds while the helper thread works alone, so that a window can keep its progress bar
-// and its events going from there.
+// count(n) on the calling thread only, in batches every few dozen microseconds of its work and
+// every few milliseconds while it waits for the helper thread, so that a window can keep its
+// progress bar and its events going from there.
 #pragma once
 
 #include <cstdint>
