@@ -22,29 +22,32 @@ constexpr int kMainStepsPerCount = 64;
 void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(int64_t)>& count_comparisons,
                      const SortTuning& tuning) {
   // The helper's comparisons arrive in batches through `helper_counted` and are added as they
-  // come. Each thread's own tally sits on a cache line of its own: tallies that share one make the
-  // two threads wait for each other.
-  struct alignas(64) Tally {
-    int64_t value = 0;
-  };
+  // come. What each thread writes as it counts sits on a cache line of its own, apart from
+  // everything the other thread reads: a line that one thread writes while the other reads it
+  // makes both wait for each other at every step.
+  struct alignas(64) MainTally {
+    int64_t pending = 0;      // comparisons not yet counted
+    int64_t since_drain = 0;  // counted since the helper's were last taken
+    int steps = 0;            // steps since the last count
+  } main_tally;
+  struct alignas(64) HelperTally {
+    int64_t uncounted = 0;
+  } helper_tally;
   alignas(64) std::atomic<int64_t> helper_counted{0};
-  Tally main_pending;  // this thread's comparisons not yet counted
-  Tally main_since_drain;
-  int main_steps = 0;
   auto drain = [&] { count_comparisons(helper_counted.exchange(0)); };
   auto count_pending = [&] {
-    count_comparisons(main_pending.value);
-    main_since_drain.value += main_pending.value;
-    main_pending.value = 0;
-    if (main_since_drain.value >= kHelperCountBatch) {
-      main_since_drain.value = 0;
+    count_comparisons(main_tally.pending);
+    main_tally.since_drain += main_tally.pending;
+    main_tally.pending = 0;
+    if (main_tally.since_drain >= kHelperCountBatch) {
+      main_tally.since_drain = 0;
       drain();
     }
   };
   auto main_count = [&](int64_t comparisons) {
-    main_pending.value += comparisons;
-    if (++main_steps == kMainStepsPerCount) {
-      main_steps = 0;
+    main_tally.pending += comparisons;
+    if (++main_tally.steps == kMainStepsPerCount) {
+      main_tally.steps = 0;
       count_pending();
     }
   };
@@ -55,17 +58,16 @@ void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(
     count_pending();
     return;
   }
-  Tally helper_uncounted;
   auto helper_count = [&](int64_t comparisons) {
-    helper_uncounted.value += comparisons;
-    if (helper_uncounted.value >= kHelperCountBatch) {
-      helper_counted.fetch_add(helper_uncounted.value);
-      helper_uncounted.value = 0;
+    helper_tally.uncounted += comparisons;
+    if (helper_tally.uncounted >= kHelperCountBatch) {
+      helper_counted.fetch_add(helper_tally.uncounted);
+      helper_tally.uncounted = 0;
     }
   };
   ThreadPartition helper_partition(lines, count, 1, tuning.tree_min_part, helper_count);
   ParallelQuickSort(all, main_partition, helper_partition, drain,
-                    [&] { helper_counted.fetch_add(helper_uncounted.value); }, tuning.min_shared_part);
+                    [&] { helper_counted.fetch_add(helper_tally.uncounted); }, tuning.min_shared_part);
   count_pending();
 }
 
