@@ -9,10 +9,12 @@
 // tree; many, and they go back to the block scan. A part that switches to the tree gets the tree
 // made exact over it first, at about the cost of the block scan that chose it.
 //
-// Bounds. A block scan follows either the start or a pass with many exchanges for its size, so
-// its cost is paid for by those exchanges, and the exchanges of a whole sort are O(n log n); a
-// pass through the tree costs O((exchanges + 1) log n), and there are fewer than n passes. So no
-// loaded order makes the sort slower than O(n log^2 n), while the usual ones keep the block scan.
+// Bounds. A block scan takes the whole list, the smaller part of a pass, or a part of a pass with
+// many exchanges for its size, so its cost is paid for by the pass before: by its smaller part
+// (a line is in the smaller part at most log2 n times) or by its exchanges (at most the smaller
+// part's size plus two). A pass through the tree costs O((exchanges + 1) log n), and there are
+// fewer than n passes. So no loaded order makes the sort slower than O(n log^2 n), while the usual
+// ones keep the block scan. bench/micro's BM_SortRankedLines guards both.
 //
 // One ThreadPartition belongs to one thread, and so does its tree. Only the larger part of a pass
 // keeps the tree, and it stays with its thread: the smaller part, which another thread may take,
