@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -23,7 +24,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/texts.h"
 #include "tests/support/files.h"
+#include "ui/cp932_text.h"
 
 // Readable failure messages for Qt's strings.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -41,7 +44,7 @@ const char* const kOptionBoxNames[] = {"DelYomiCheckBox",   "DelProCheckBox",   
                                        "DelHosokuCheckBox", "DelExplCheckBox"};
 const QString kGuideSource = QStringLiteral("Korynの辞書データ(テキスト)を指定してください");
 const QString kGuideResult = QStringLiteral("出力ファイル名を指定してください");
-const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してださい");
+const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してください");
 
 // Answers the window's dialogs at once and keeps what it was asked.
 class FakeDialogs : public FormDialogs {
@@ -57,6 +60,7 @@ class FakeDialogs : public FormDialogs {
   std::vector<Box> messages;
   std::vector<Box> errors;
   std::function<void()> inside_message;  // runs while the run's message box would be up
+  std::function<void()> inside_error;    // runs while the error box would be up
 
   std::optional<QString> ChooseFile(QWidget*, const OpenDialogSettings& settings) override {
     file_requests.push_back(settings);
@@ -68,6 +72,7 @@ class FakeDialogs : public FormDialogs {
   }
   void ShowError(QWidget* parent, const QString& text) override {
     errors.push_back({parent, QStringLiteral("Velmora"), text});
+    if (inside_error) inside_error();
   }
 };
 
@@ -190,6 +195,29 @@ TEST_F(FormTest, FontsAskForTheGothicFaceFirstAndFallBackToAnInstalledOne) {
   EXPECT_EQ(start.families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
   EXPECT_EQ(start.pixelSize(), 16);
   EXPECT_TRUE(start.bold());
+
+  QFont status = Child<QLabel>("StatusPanel0")->font();
+  EXPECT_EQ(status.families(), face.families());
+  EXPECT_EQ(status.pixelSize(), 12);
+}
+
+// Measured with the face the panel really draws in: a text that does not fit is cut off.
+TEST_F(FormTest, EveryTextOfPanel0FitsItsWidth) {
+  namespace texts = velmora::texts;
+  QStringList shown = {kGuideSource, kGuideResult, kGuideStart};
+  for (std::string_view text :
+       {texts::kPhaseLoading, texts::kPhaseChecking, texts::kPhaseSorting, texts::kPhaseRestoring,
+        texts::kPhaseReadings, texts::kPhasePronunciation, texts::kPhaseKanaPronunciation,
+        texts::kPhaseSyllabification, texts::kPhaseInflections, texts::kPhaseLevelMarks,
+        texts::kPhaseNotes, texts::kPhaseExamples, texts::kPhaseEmptyEntries,
+        texts::kPhaseWriting, texts::kStatusDone, texts::kStatusStopped}) {
+    shown << DecodeCp932(text);
+  }
+  auto* panel = Child<QLabel>("StatusPanel0");
+  for (const QString& text : shown) {
+    panel->setText(text);
+    EXPECT_LE(panel->sizeHint().width(), panel->width()) << text.toStdString();
+  }
 }
 
 TEST_F(FormTest, TabOrderRunsThroughTheOptionsAsLaidDown) {
@@ -261,6 +289,29 @@ TEST_F(FormTest, DropOfExactlyOneItemNamesTheDictionary) {
   Idle();  // the folder: named, but no file to start on
   EXPECT_FALSE(Start()->isEnabled());
   EXPECT_EQ(StatusText(), kGuideStart);
+}
+
+TEST_F(FormTest, FilesNamedAtStartAreTakenAsADrop) {
+  QString absolute = Native(dir_.File("dict.txt"));
+  struct Row {
+    QStringList paths;
+    QString source;
+    QString result;
+  };
+  const Row rows[] = {
+      {{absolute}, absolute, Native(dir_.File("dicts.txt"))},
+      {{"dict.txt"}, QDir::current().absoluteFilePath("dict.txt"),
+       QDir::current().absoluteFilePath("dicts.txt")},
+      {{}, "kept", "kept too"},
+      {{absolute, absolute}, "kept", "kept too"},
+  };
+  for (const Row& row : rows) {
+    Source()->setText("kept");
+    Result()->setText("kept too");
+    form_->OpenFiles(row.paths);
+    EXPECT_EQ(Source()->text(), row.source) << row.paths.join(' ').toStdString();
+    EXPECT_EQ(Result()->text(), row.result) << row.paths.join(' ').toStdString();
+  }
 }
 
 TEST_F(FormTest, BrowseDialogProposesTheOutputName) {
@@ -397,6 +448,15 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
       {"message box failing", "out.txt", [] { throw std::runtime_error("the box broke"); },
        QStringLiteral("the box broke")},
   };
+  // The window is back to idle, guidance included, by the time the error box comes up.
+  struct Seen {
+    bool busy, panel_enabled, cursor_busy;
+    QString status;
+  } seen{};
+  dialogs_.inside_error = [&] {
+    seen = {form_->Busy(), Child("OpePanel")->isEnabled(),
+            QApplication::overrideCursor() != nullptr, StatusText()};
+  };
   for (const Row& row : rows) {
     dialogs_.errors.clear();
     dialogs_.inside_message = row.inside_message;
@@ -410,9 +470,10 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
     EXPECT_EQ(dialogs_.errors.front().parent, form_.get());
     EXPECT_TRUE(dialogs_.errors.front().text.startsWith(row.error))
         << row.what << ": " << dialogs_.errors.front().text.toStdString();
-    EXPECT_FALSE(form_->Busy()) << row.what;
-    EXPECT_TRUE(Child("OpePanel")->isEnabled()) << row.what;
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << row.what;
+    EXPECT_FALSE(seen.busy) << row.what;
+    EXPECT_TRUE(seen.panel_enabled) << row.what;
+    EXPECT_FALSE(seen.cursor_busy) << row.what;
+    EXPECT_EQ(seen.status, kGuideStart) << row.what;
     Idle();
     EXPECT_EQ(StatusText(), kGuideStart) << row.what;
     EXPECT_TRUE(Start()->isEnabled()) << row.what;
@@ -450,6 +511,57 @@ TEST_F(FormTest, EnterStartsARunButNotASecondOneDuringIt) {
   QTimer::singleShot(0, form_.get(), [this] { QTest::keyClick(Source(), Qt::Key_Return); });
   QTest::keyClick(Source(), Qt::Key_Return);
   EXPECT_EQ(dialogs_.messages.size(), 1u);
+}
+
+// A run locks the panel, which takes the focus away; it comes back to the control that had it.
+TEST_F(FormTest, EnterPressesTheFocusedButtonOrElseTheStartButton) {
+  Source()->setText(Native(MakeDictionary("dict.txt")));
+  Result()->setText("out.txt");
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Idle();
+  ASSERT_TRUE(Start()->isEnabled());
+  struct Row {
+    const char* control;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    size_t runs, browses;
+    const char* check_all_caption;
+  };
+  const Row rows[] = {
+      {"SourceEdit", Qt::Key_Return, Qt::NoModifier, 1, 0, "全てチェック"},
+      {"ResultEdit", Qt::Key_Enter, Qt::KeypadModifier, 2, 0, "全てチェック"},
+      {"DelHosokuCheckBox", Qt::Key_Return, Qt::NoModifier, 3, 0, "全てチェック"},
+      {"StartButton", Qt::Key_Return, Qt::NoModifier, 4, 0, "全てチェック"},
+      {"RefSrcBtn", Qt::Key_Return, Qt::NoModifier, 4, 1, "全てチェック"},
+      {"AllChkButton", Qt::Key_Enter, Qt::KeypadModifier, 4, 1, "全てクリア"},
+      {"SourceEdit", Qt::Key_Return, Qt::ControlModifier, 4, 1, "全てクリア"},
+  };
+  for (const Row& row : rows) {
+    QWidget* control = Child(row.control);
+    control->setFocus();
+    QTest::keyClick(control, row.key, row.modifiers);
+    EXPECT_EQ(dialogs_.messages.size(), row.runs) << row.control;
+    EXPECT_EQ(dialogs_.file_requests.size(), row.browses) << row.control;
+    EXPECT_EQ(Child<QPushButton>("AllChkButton")->text(), QString::fromUtf8(row.check_all_caption))
+        << row.control;
+    EXPECT_EQ(QApplication::focusWidget(), control) << row.control;
+  }
+}
+
+// Styles draw the default button and a focused one alike; the focus must still show.
+TEST_F(FormTest, FocusShowsOnTheStartButton) {
+  Source()->setText(Native(MakeDictionary("dict.txt")));
+  Result()->setText("out.txt");
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  Idle();
+  ASSERT_TRUE(Start()->isEnabled());
+  Source()->setFocus();
+  QImage without_focus = Start()->grab().toImage();
+  Start()->setFocus();
+  ASSERT_TRUE(Start()->hasFocus());
+  EXPECT_TRUE(Start()->grab().toImage() != without_focus) << "no sign of the focus";
 }
 
 TEST_F(FormTest, ClosingDuringARunLetsItFinishThenEndsTheLoop) {

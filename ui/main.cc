@@ -1,5 +1,7 @@
 // velmora: the program a user starts. One copy at a time shows the window until it is closed.
 //
+//   velmora [FILE]    FILE, when given, names the dictionary, as a drop of it on the window does
+//
 // Exit status: 0 once the window has been closed (also after an error at start-up was shown), 255
 // (-1) at once, with nothing shown, when another copy of the program is running.
 #include <QApplication>
@@ -9,6 +11,7 @@
 #include "ui/Unit1.h"
 #include "ui/error_text.h"
 #include "ui/qt_dialogs.h"
+#include "ui/qt_translations.h"
 #include "ui/single_instance.h"
 
 namespace {
@@ -34,11 +37,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QString::fromUtf8(velmora::ui::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
   QApplication::setWindowIcon(ApplicationIcon());
+  std::unique_ptr<QTranslator> translations = velmora::ui::InstallQtTranslations(QLocale());
 
   velmora::ui::QtDialogs dialogs;
   try {
     velmora::ui::TVelmoraForm VelmoraForm(dialogs);
     VelmoraForm.show();
+    VelmoraForm.OpenFiles(QApplication::arguments().mid(1));  // what Qt's own options left
     QApplication::exec();
   } catch (...) {
     dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));

@@ -20,14 +20,17 @@ namespace {
 using namespace std::chrono_literals;
 using velmora::testing::ReadFile;
 using velmora::testing::TempDir;
+using velmora::testing::WriteFile;
 
-// A copy of the program with its own runtime folder, on the offscreen platform; what it prints goes
-// to output_path.
-pid_t StartVelmora(const std::string& runtime_folder, const std::string& output_path) {
+// A copy of the program with its own runtime folder, on the offscreen platform, given the file
+// named by file_argument when that is not empty; what it prints goes to output_path.
+pid_t StartVelmora(const std::string& runtime_folder, const std::string& output_path,
+                   std::string file_argument = "") {
   std::string runtime = "XDG_RUNTIME_DIR=" + runtime_folder;
   char platform[] = "QT_QPA_PLATFORM=offscreen";
   char* env[] = {runtime.data(), platform, nullptr};
-  char* argv[] = {const_cast<char*>(VELMORA_BINARY), nullptr};
+  char* argv[] = {const_cast<char*>(VELMORA_BINARY),
+                  file_argument.empty() ? nullptr : file_argument.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
@@ -80,7 +83,9 @@ TEST(StartUp, SecondCopyEndsAtOnceWithStatus255AndShowsNothing) {
   ASSERT_GT(first, 0);
   ASSERT_TRUE(WaitFor([&] { return HoldsExclusiveLock(first); }));
 
-  pid_t second = StartVelmora(dir.path(), dir.File("second.out"));
+  // As a file manager's "Open with" starts it: with a file to open.
+  WriteFile(dir.File("dict.txt"), "x");
+  pid_t second = StartVelmora(dir.path(), dir.File("second.out"), dir.File("dict.txt"));
   ASSERT_GT(second, 0);
   std::optional<int> status = WaitForExit(second);
   ASSERT_TRUE(status.has_value());
