@@ -105,7 +105,7 @@ class TVelmoraForm : public QWidget, private RunHost {
 
   FormDialogs& dialogs_;
   Converter converter_;
-  bool executing_ = false;        // inside ExeCvActionExecute, message box included
+  bool executing_ = false;        // inside a run, its closing message included
   bool close_requested_ = false;  // the window was closed during a run: close it after the run
   bool cursor_busy_ = false;      // the wait cursor is ours to restore
   QPointer<QWidget> focus_before_run_;  // gets the focus back when the run unlocks the panel

@@ -122,6 +122,17 @@ class FormTest : public ::testing::Test {
     return path;
   }
 
+  // Names a dictionary that exists and an output, makes the window the active one (keys go to it)
+  // and lets the start button follow.
+  void ReadyToRun() {
+    Source()->setText(Native(MakeDictionary("dict.txt")));
+    Result()->setText("out.txt");
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Idle();
+    ASSERT_TRUE(Start()->isEnabled());
+  }
+
   TempDir dir_;
   FakeDialogs dialogs_;
   std::unique_ptr<TVelmoraForm> form_;
@@ -502,11 +513,7 @@ TEST_F(FormTest, DropDuringARunChangesThePathsButNotTheRun) {
 }
 
 TEST_F(FormTest, EnterStartsARunButNotASecondOneDuringIt) {
-  Source()->setText(Native(MakeDictionary("dict.txt")));
-  Result()->setText("out.txt");
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  Idle();
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   // Comes round while the run handles queued events, with its panel locked.
   QTimer::singleShot(0, form_.get(), [this] { QTest::keyClick(Source(), Qt::Key_Return); });
   QTest::keyClick(Source(), Qt::Key_Return);
@@ -515,12 +522,7 @@ TEST_F(FormTest, EnterStartsARunButNotASecondOneDuringIt) {
 
 // A run locks the panel, which takes the focus away; it comes back to the control that had it.
 TEST_F(FormTest, EnterPressesTheFocusedButtonOrElseTheStartButton) {
-  Source()->setText(Native(MakeDictionary("dict.txt")));
-  Result()->setText("out.txt");
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  Idle();
-  ASSERT_TRUE(Start()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   struct Row {
     const char* control;
     Qt::Key key;
@@ -551,12 +553,7 @@ TEST_F(FormTest, EnterPressesTheFocusedButtonOrElseTheStartButton) {
 
 // Styles draw the default button and a focused one alike; the focus must still show.
 TEST_F(FormTest, FocusShowsOnTheStartButton) {
-  Source()->setText(Native(MakeDictionary("dict.txt")));
-  Result()->setText("out.txt");
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  Idle();
-  ASSERT_TRUE(Start()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   Source()->setFocus();
   QImage without_focus = Start()->grab().toImage();
   Start()->setFocus();
@@ -565,10 +562,7 @@ TEST_F(FormTest, FocusShowsOnTheStartButton) {
 }
 
 TEST_F(FormTest, ClosingDuringARunLetsItFinishThenEndsTheLoop) {
-  Source()->setText(Native(MakeDictionary("dict.txt")));
-  Result()->setText("out.txt");
-  Idle();
-  ASSERT_TRUE(Start()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   bool visible_at_message = false;
   dialogs_.inside_message = [&] { visible_at_message = form_->isVisible(); };
   QTimer::singleShot(0, form_.get(), [this] {

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   try {
     velmora::ui::TVelmoraForm VelmoraForm(dialogs);
     VelmoraForm.show();
-    VelmoraForm.OpenFiles(QApplication::arguments().mid(1));  // what Qt's own options left
+    // The arguments left once Qt has taken its own (-platform, -style, ...).
+    VelmoraForm.OpenFiles(QApplication::arguments().mid(1));
     QApplication::exec();
   } catch (...) {
     dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));
