@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@ namespace {
 
 using velmora::testing::Cp932;
 using velmora::testing::FileExists;
+using velmora::testing::ReadFile;
 using velmora::testing::TempDir;
 using velmora::testing::WriteFile;
 
@@ -382,9 +385,13 @@ TEST_F(FormTest, RunFromTheWindowReportsAndReturnsToIdle) {
   EXPECT_EQ(StatusText(), kGuideStart);
 }
 
+// The error box names the file and the reason; a failed run replaces nothing, not even a
+// dictionary converted onto itself.
 TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
   std::string dictionary = MakeDictionary("dict.txt");
+  const std::string dictionary_bytes = ReadFile(dictionary);
   std::string unwritable = dir_.File("no such folder/out.txt");
+  std::filesystem::create_directory(dir_.File("dict.LOG"));
   struct Row {
     const char* what;
     std::string result;
@@ -396,6 +403,9 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
        QStringLiteral("ファイル %1 を作成できません").arg(Native(unwritable))},
       {"message box failing", "out.txt", [] { throw std::runtime_error("the box broke"); },
        QStringLiteral("the box broke")},
+      {"log path of a dictionary converted onto itself is a folder", dictionary, nullptr,
+       QStringLiteral("ファイル %1 を作成できません (%2)")
+           .arg(Native(dir_.File("dict.LOG")), QString::fromLocal8Bit(std::strerror(EISDIR)))},
   };
   for (const Row& row : rows) {
     dialogs_.errors.clear();
@@ -410,6 +420,7 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
     EXPECT_EQ(dialogs_.errors.front().parent, form_.get());
     EXPECT_TRUE(dialogs_.errors.front().text.startsWith(row.error))
         << row.what << ": " << dialogs_.errors.front().text.toStdString();
+    EXPECT_EQ(ReadFile(dictionary), dictionary_bytes) << row.what;
     EXPECT_FALSE(form_->Busy()) << row.what;
     EXPECT_TRUE(Child("OpePanel")->isEnabled()) << row.what;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << row.what;
