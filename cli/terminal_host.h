@@ -1,8 +1,9 @@
 // TerminalHost: a conversion run driven from the command line.
 //
 // Paths and options come from the command line. The closing message goes to standard output in
-// UTF-8 (a failed write is kept for the exit status); phase texts and a progress bar go to standard error when it is a terminal. There is no
-// window, so the busy cursor, the panel, event processing and the pause after a phase are no-ops.
+// UTF-8, and a write that fails is kept for the exit status; phase texts and a progress bar go to
+// standard error when it is a terminal. There is no window, so the busy cursor, the panel, event
+// processing and the pause after a phase are no-ops.
 #pragma once
 
 #include <array>

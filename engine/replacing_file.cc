@@ -40,11 +40,12 @@ int WriteAll(std::string_view bytes, const Write& write) {
 // A name of fixed length in folder, unlikely to be taken: a target whose own name is as long as
 // the system allows still gets one.
 std::string UniqueNameIn(const std::string& folder) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device device;
   uint64_t bits = (uint64_t{device()} << 32) | device();
   std::string name = folder + ".velmora-";
-  for (int k = 0; k < 6; ++k, bits /= sizeof kLetters - 1) name += kLetters[bits % (sizeof kLetters - 1)];
+  for (int k = 0; k < 6; ++k, bits /= kLetters.size()) name += kLetters[bits % kLetters.size()];
   return name;
 }
 
@@ -114,15 +115,17 @@ ReplacingFile::ReplacingFile(FileSystem& fs, std::string target, mode_t new_file
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::OpenTemporary(mode_t mode) {
+  int error = 0;
   {
     HeldSignals held;  // the file and its entry in the table come into being together
     temporary_ = MakeUnique(place_.path, [&](const std::string& name) {
       fd_ = fs_.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       return fd_ >= 0;
     });
+    error = errno;
     if (!temporary_.empty()) listed_ = ListTemporaryFile(temporary_);
   }
-  if (temporary_.empty()) Fail(FileError::Kind::kCreate, errno);
+  if (temporary_.empty()) Fail(FileError::Kind::kCreate, error);
 }
 
 // As `sed -i` does: the owner where the process may give the file away (root may), else the
@@ -130,7 +133,9 @@ void ReplacingFile::OpenTemporary(mode_t mode) {
 // own. The mode comes last, since a change of owner or group clears setuid and setgid.
 void ReplacingFile::KeepOwnerAndMode() {
   const struct stat& was = place_.existing;
-  if (fs_.Fchown(fd_, was.st_uid, was.st_gid) != 0) fs_.Fchown(fd_, static_cast<uid_t>(-1), was.st_gid);
+  if (fs_.Fchown(fd_, was.st_uid, was.st_gid) != 0) {
+    fs_.Fchown(fd_, static_cast<uid_t>(-1), was.st_gid);
+  }
   fs_.Fchmod(fd_, was.st_mode & 07777);
 }
 

@@ -20,8 +20,8 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-void Replace(const std::string& path, std::string_view bytes, mode_t new_file_mode = 0666) {
-  ReplacingFile file(FileSystem::Posix(), path, new_file_mode);
+void Replace(const std::string& path, std::string_view bytes) {
+  ReplacingFile file(FileSystem::Posix(), path, 0666);
   file.Append(bytes);
   file.Finish();
   CommitReplacements(FileSystem::Posix(), {&file});
@@ -64,24 +64,6 @@ TEST(ReplacingFileTest, ReplacedFileKeepsItsOwnerGroupAndMode) {
   }
 }
 
-TEST(ReplacingFileTest, NewFileTakesTheModeAskedForLessTheUmask) {
-  const struct {
-    mode_t asked, umask, expected;
-  } cases[] = {
-      {0600, 022, 0600},
-      {0644, 027, 0640},
-      {0666, 022, 0644},
-  };
-  TempDir dir;
-  for (const auto& c : cases) {
-    mode_t before = umask(c.umask);
-    Replace(dir.File("new.txt"), "new", c.asked);
-    umask(before);
-    EXPECT_EQ(StatOf(dir.File("new.txt")).st_mode & 07777, c.expected) << std::oct << c.asked;
-    std::filesystem::remove(dir.File("new.txt"));
-  }
-}
-
 // The link stays as it was; the file at the end of its chain is replaced, or made where the chain
 // ends in nothing, and the temporary file was made beside that file.
 TEST(ReplacingFileTest, SymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
@@ -92,7 +74,9 @@ TEST(ReplacingFileTest, SymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
     bool final_file_exists;
   } cases[] = {
       {"link into another folder", {{"out.txt", "@/data/dict.txt"}}, "data/dict.txt", true},
-      {"relative chain", {{"out.txt", "data/link.txt"}, {"data/link.txt", "dict.txt"}}, "data/dict.txt",
+      {"relative chain",
+       {{"out.txt", "data/link.txt"}, {"data/link.txt", "dict.txt"}},
+       "data/dict.txt",
        true},
       {"dangling link", {{"out.txt", "data/missing.txt"}}, "data/missing.txt", false},
   };

@@ -101,8 +101,8 @@ TEST(CliTest, MessageThatCannotBeWrittenExitsWith1) {
     if (c.quiet) args.push_back("-q");
     ChildOutcome run = RunChild(dir, args, ChildSetup{.stdout_kind = c.stdout_kind});
     EXPECT_EQ(run.exit_status, c.exit_status);
-    EXPECT_EQ(run.err.find("velmora-cli: cannot write to standard output ("), c.quiet ? std::string::npos : 0)
-        << run.err;
+    size_t message = run.err.find("velmora-cli: cannot write to standard output (");
+    EXPECT_EQ(message, c.quiet ? std::string::npos : 0) << run.err;
     EXPECT_EQ(ReadFile(dir.File("dicts.txt")), Dictionary({"■a : b"}));
   }
 }

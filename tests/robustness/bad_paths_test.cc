@@ -140,8 +140,8 @@ TEST(BadPathsTest, RunOntoTheSourceWhoseLogCannotBeWrittenLeavesTheSourceWhole) 
     before.insert({"stdout.txt", "stderr.txt"});
     ChildOutcome run = RunCli(dir, {"--all", dir.File(c.source), dir.File(c.source)});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.err.find("ファイル " + log + " を作成できません (" + c.reason + ")"), std::string::npos)
-        << run.err;
+    std::string message = "ファイル " + log + " を作成できません (" + c.reason + ")";
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(dir.File(c.source)), kDictionary);
     EXPECT_EQ(FolderEntries(dir.path()), before);
   }

@@ -47,7 +47,9 @@ void ExpectEarlierFilesAnd(const std::string& out, size_t temporary_files) {
   names.erase("dicts.txt");
   names.erase("dicts.LOG");
   EXPECT_EQ(names.size(), temporary_files);
-  for (const std::string& name : names) EXPECT_EQ(name.substr(0, kTemporaryPrefix.size()), kTemporaryPrefix);
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.substr(0, kTemporaryPrefix.size()), kTemporaryPrefix);
+  }
 }
 
 // 64 lines of a megabyte: the output takes long enough to write that a signal sent when its
@@ -74,7 +76,8 @@ ChildOutcome SignalWhenWriting(const Folders& f, int signal_number, ChildSetup s
     ssize_t got = read(watch, events, sizeof events);
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (!*sent && event->len > 0 && std::string_view(event->name).substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix) {
+      std::string_view name = event->len > 0 ? event->name : "";
+      if (!*sent && name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix) {
         child.Signal(signal_number);
         *sent = true;
       }
@@ -128,7 +131,8 @@ TEST(InterruptedWriteTest, SignalIgnoredAtStartStaysIgnored) {
   ChildOutcome run = SignalWhenWriting(f, SIGHUP, ChildSetup{.ignored_signal = SIGHUP}, &sent);
   ASSERT_TRUE(sent);
   EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(std::filesystem::file_size(f.out + "/dicts.txt"), std::filesystem::file_size(f.dir.File("dict.txt")));
+  EXPECT_EQ(std::filesystem::file_size(f.out + "/dicts.txt"),
+            std::filesystem::file_size(f.dir.File("dict.txt")));
   EXPECT_EQ(FolderEntries(f.out), (std::set<std::string>{"dicts.txt", "dicts.LOG"}));
 }
 

@@ -124,7 +124,8 @@ TEST(ReplacedFilesTest, SignalBetweenTheTwoRenamesEndsTheRunOnlyOnceBothAreInPla
       ::testing::KilledBySignal(SIGTERM), "");
   EXPECT_EQ(ReadFile(dir.File("dicts.txt")), kDictionary);
   EXPECT_NE(ReadFile(dir.File("dicts.LOG")).find(Cp932("項目数 3")), std::string::npos);
-  EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"dict.txt", "dicts.txt", "dicts.LOG"}));
+  EXPECT_EQ(FolderEntries(dir.path()),
+            (std::set<std::string>{"dict.txt", "dicts.txt", "dicts.LOG"}));
 }
 
 // As cp makes a copy: the dictionary's permission bits, less the umask.
@@ -145,7 +146,8 @@ TEST(ReplacedFilesTest, NewOutputAndLogTakeTheDictionarysModeLessTheUmask) {
     for (const char* name : {"dicts.txt", "dicts.LOG"}) {
       struct stat info {};
       ASSERT_EQ(stat(dir.File(name).c_str(), &info), 0);
-      EXPECT_EQ(info.st_mode & 07777, c.expected) << name << " of a dictionary " << std::oct << c.dictionary;
+      EXPECT_EQ(info.st_mode & 07777, c.expected)
+          << name << " of a dictionary " << std::oct << c.dictionary;
     }
   }
 }

@@ -27,7 +27,8 @@ ChildProcess::ChildProcess(const TempDir& dir, std::vector<std::string> argv, Ch
     struct rlimit no_core {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     if (setup.file_size > 0) {
-      struct rlimit limit {static_cast<rlim_t>(setup.file_size), static_cast<rlim_t>(setup.file_size)};
+      rlim_t size = static_cast<rlim_t>(setup.file_size);
+      struct rlimit limit {size, size};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (setup.ignored_signal != 0) signal(setup.ignored_signal, SIG_IGN);
