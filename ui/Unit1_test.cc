@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +38,7 @@ namespace {
 
 using velmora::testing::Cp932;
 using velmora::testing::FileExists;
+using velmora::testing::ReadFile;
 using velmora::testing::TempDir;
 using velmora::testing::WriteFile;
 
@@ -444,9 +447,13 @@ TEST_F(FormTest, RunFromTheWindowReportsAndReturnsToIdle) {
   EXPECT_EQ(StatusText(), kGuideStart);
 }
 
+// The error box names the file and the reason; a failed run replaces nothing, not even a
+// dictionary converted onto itself.
 TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
   std::string dictionary = MakeDictionary("dict.txt");
+  const std::string dictionary_bytes = ReadFile(dictionary);
   std::string unwritable = dir_.File("no such folder/out.txt");
+  std::filesystem::create_directory(dir_.File("dict.LOG"));
   struct Row {
     const char* what;
     std::string result;
@@ -458,6 +465,9 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
        QStringLiteral("ファイル %1 を作成できません").arg(Native(unwritable))},
       {"message box failing", "out.txt", [] { throw std::runtime_error("the box broke"); },
        QStringLiteral("the box broke")},
+      {"log path of a dictionary converted onto itself is a folder", dictionary, nullptr,
+       QStringLiteral("ファイル %1 を作成できません (%2)")
+           .arg(Native(dir_.File("dict.LOG")), QString::fromLocal8Bit(std::strerror(EISDIR)))},
   };
   // The window is back to idle, guidance included, by the time the error box comes up.
   struct Seen {
@@ -481,6 +491,7 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
     EXPECT_EQ(dialogs_.errors.front().parent, form_.get());
     EXPECT_TRUE(dialogs_.errors.front().text.startsWith(row.error))
         << row.what << ": " << dialogs_.errors.front().text.toStdString();
+    EXPECT_EQ(ReadFile(dictionary), dictionary_bytes) << row.what;
     EXPECT_FALSE(seen.busy) << row.what;
     EXPECT_TRUE(seen.panel_enabled) << row.what;
     EXPECT_FALSE(seen.cursor_busy) << row.what;

@@ -3,11 +3,13 @@
 //   velmora [FILE]    FILE, when given, names the dictionary, as a drop of it on the window does
 //
 // Exit status: 0 once the window has been closed (also after an error at start-up was shown), 255
-// (-1) at once, with nothing shown, when another copy of the program is running.
+// (-1) at once, with nothing shown, when another copy of the program is running. SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT remove a run's temporary files and end the program as the signal would.
 #include <QApplication>
 #include <QIcon>
 #include <exception>
 
+#include "engine/run_signals.h"
 #include "ui/Unit1.h"
 #include "ui/error_text.h"
 #include "ui/qt_dialogs.h"
@@ -30,6 +32,7 @@ QIcon ApplicationIcon() {
 int main(int argc, char** argv) {
   velmora::ui::SingleInstanceLock lock(velmora::ui::SingleInstanceLockPath());
   if (lock.OtherCopyRuns()) return kExitOtherCopyRuns;
+  velmora::EndRunsCleanlyOnSignals();
 
   QApplication application(argc, argv);
   // The name, not a display name: Qt appends a display name to every window title on X11, and the

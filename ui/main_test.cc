@@ -102,4 +102,28 @@ TEST(StartUp, SecondCopyEndsAtOnceWithStatus255AndShowsNothing) {
   Stop(later);
 }
 
+// The signals a user ends a program with reach the handler that removes a run's temporary files
+// (tested end to end with velmora-cli), which then ends the program as the signal would.
+TEST(StartUp, RunEndingSignalsAreCaughtAndStillEndTheProgram) {
+  TempDir dir;
+  pid_t velmora = StartVelmora(dir.path(), dir.File("velmora.out"));
+  ASSERT_GT(velmora, 0);
+  auto caught = [velmora] {
+    std::ifstream status("/proc/" + std::to_string(velmora) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    }
+    return 0ull;
+  };
+  unsigned long long wanted = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) wanted |= 1ull << (signal_number - 1);
+  EXPECT_TRUE(WaitFor([&] { return (caught() & wanted) == wanted; })) << std::hex << caught();
+  kill(velmora, SIGTERM);
+  std::optional<int> status = WaitForExit(velmora);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+}
+
 }  // namespace
