@@ -1,11 +1,14 @@
 // velmora-cli: converts one dictionary file from the command line.
 //
 // Exit status: 0 the conversion completed, 3 it stopped at too many bad lines (only the log was
-// written), 1 a file could not be read or written, 2 the command line was wrong.
+// written), 1 a file could not be read or written (standard output included), 2 the command line
+// was wrong (an output name whose log would replace a file included). SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT remove the run's temporary files and end it as the signal would (run_signals.h).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "engine/converter.h"
 #include "engine/errors.h"
 #include "engine/paths.h"
+#include "engine/run_signals.h"
 
 namespace {
 
@@ -38,6 +42,12 @@ constexpr OptionFlag kOptionFlags[velmora::kRemovalOptionCount] = {
     {"--notes", "remove supplementary notes"},
     {"--examples", "remove example sentences"},
 };
+
+// The output names refused because of what the log would replace: a mistake on the command line.
+bool IsNameRefusal(velmora::FileError::Kind kind) {
+  return kind == velmora::FileError::Kind::kLogExtension ||
+         kind == velmora::FileError::Kind::kLogIsSource;
+}
 
 }  // namespace
 
@@ -68,15 +78,22 @@ int main(int argc, char** argv) {
   if (settings.result.empty()) settings.result = velmora::ProposeOutputPath(settings.source);
   settings.show_progress = !settings.quiet && isatty(STDERR_FILENO);
 
+  velmora::EndRunsCleanlyOnSignals();
   velmora::TerminalHost host(settings, stdout, stderr);
   velmora::Converter converter;
   try {
     converter.Execute(host);
   } catch (const velmora::FileError& e) {
     std::fprintf(stderr, "velmora-cli: %s\n", e.Describe(velmora::DecodeCp932).c_str());
-    return kExitFailed;
+    return IsNameRefusal(e.kind()) ? kExitUsage : kExitFailed;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velmora-cli: %s\n", e.what());
+    return kExitFailed;
+  }
+  // As GNU tools do: a result that could not be told is a failure, though the files are written.
+  if (host.output_error() != 0) {
+    std::fprintf(stderr, "velmora-cli: cannot write to standard output (%s)\n",
+                 std::strerror(host.output_error()));
     return kExitFailed;
   }
   return converter.ErrorCount < velmora::Converter::kMaxErrors ? kExitDone : kExitStopped;

@@ -1,5 +1,7 @@
 #include "cli/terminal_host.h"
 
+#include <cerrno>
+
 #include "cli/cp932.h"
 
 namespace velmora {
@@ -55,8 +57,10 @@ void TerminalHost::ShowMessage(std::string_view cp932_text, std::string_view) {
   if (settings_.quiet) return;
   std::string text = DecodeCp932(cp932_text);
   if (!text.empty() && text.back() != '\n') text += '\n';
-  std::fputs(text.c_str(), out_);
-  std::fflush(out_);
+  errno = 0;
+  if (std::fputs(text.c_str(), out_) == EOF || std::fflush(out_) != 0) {
+    output_error_ = errno != 0 ? errno : EIO;
+  }
 }
 
 }  // namespace velmora

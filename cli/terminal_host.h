@@ -1,8 +1,9 @@
 // TerminalHost: a conversion run driven from the command line.
 //
 // Paths and options come from the command line. The closing message goes to standard output in
-// UTF-8; phase texts and a progress bar go to standard error when it is a terminal. There is no
-// window, so the busy cursor, the panel, event processing and the pause after a phase are no-ops.
+// UTF-8, and a write that fails is kept for the exit status; phase texts and a progress bar go to
+// standard error when it is a terminal. There is no window, so the busy cursor, the panel, event
+// processing and the pause after a phase are no-ops.
 #pragma once
 
 #include <array>
@@ -39,6 +40,9 @@ class TerminalHost : public RunHost {
   void Pause(int) override {}
   void ShowMessage(std::string_view cp932_text, std::string_view cp932_caption) override;
 
+  // The errno of a failed write of the closing message to standard output; 0 when none failed.
+  int output_error() const { return output_error_; }
+
  private:
   void DrawProgress();
 
@@ -48,6 +52,7 @@ class TerminalHost : public RunHost {
   std::string status_;  // UTF-8
   int percent_ = -1;
   bool line_open_ = false;
+  int output_error_ = 0;
 };
 
 }  // namespace velmora

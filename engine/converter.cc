@@ -10,7 +10,6 @@
 
 #include "engine/entry_check.h"
 #include "engine/errors.h"
-#include "engine/file_io.h"
 #include "engine/headword_sort.h"
 #include "engine/line_sweep.h"
 #include "engine/paths.h"
@@ -56,13 +55,14 @@ void Converter::Execute(RunHost& host) {
 void Converter::Run() {
   StartRun();
   FirstByteCounts first_bytes = CheckEntries(*this);
+  std::optional<ReplacingFile> output;
   if (ErrorCount < kMaxErrors) {
     RemovalPasses removals(*this);
     SortHeadwords(*this, &first_bytes, [&removals](const uint32_t* ranks) { removals.RunBeforeSort(ranks); });
     removals.RunAfterSort();
-    WriteOutput();
+    WriteOutput(output);
   }
-  FinishRun();
+  FinishRun(output ? &*output : nullptr);
 }
 
 void Converter::StartRun() {
@@ -77,6 +77,9 @@ void Converter::StartRun() {
   LogLines.Clear();
   ShowPhase(texts::kPhaseLoading);
   DicLines.LoadFile(source, fs_);
+  // As cp gives a copy; should the file be gone already, as any new file is made.
+  struct stat info {};
+  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.st_mode & 0777 : 0666;
   LineCount = DicLines.Count();
   WrittenCount = 0;
   SortTickEstimate = EstimateSortTicks(LineCount);
@@ -86,22 +89,25 @@ void Converter::StartRun() {
   ExampleSeparator.clear();
 }
 
-// Refuses names under which the log would replace the output or the dictionary itself; a file
-// system that ignores case would make "x.log" and "x.LOG" one file.
+// Refuses names under which the log would replace the output or the dictionary itself (a file
+// system that ignores case would make "x.log" and "x.LOG" one file), and names under which no
+// file can be put, before a long run ends in an error and before anything is replaced.
 void Converter::CheckOutputNames(const std::string& source) {
   if (CompareFolded(PathExt(OutputPath), kLogExtension) == 0) {
     throw FileError(FileError::Kind::kLogExtension, OutputPath, 0);
   }
   if (SameFile(fs_, LogPath, source)) throw FileError(FileError::Kind::kLogIsSource, LogPath, 0);
+  InspectTarget(fs_, OutputPath);
+  InspectTarget(fs_, LogPath);
 }
 
 // The output is written a block of lines at a time (the progress cadence of line_sweep.h). Into a
 // new file the blocks go at their own places, from two threads, each gathering its lines into a
 // buffer of about a megabyte (a longer line goes out as it stands); a pipe or a device takes the
 // lines in order.
-void Converter::WriteOutput() {
+void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
   ShowPhase(texts::kPhaseWriting);
-  ReplacingFile output(fs_, OutputPath);
+  ReplacingFile& output = file.emplace(fs_, OutputPath, new_file_mode_);
   const LineList::Slot* slots = DicLines.Slots();
   int32_t blocks = (LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
   auto show_block = [this](int32_t block) { ShowLineProgress(block * kSweepBlockLines); };
@@ -171,11 +177,12 @@ void Converter::WriteOutput() {
       return 0;
     });
   }
+  output.Finish();
   EndPhase();
-  output.Commit();
 }
 
-void Converter::FinishRun() {
+// The output, when there is one, takes its place only together with the log.
+void Converter::FinishRun(ReplacingFile* output) {
   Busy = false;
   Finished = true;
   ShowPhase("");
@@ -200,7 +207,14 @@ void Converter::FinishRun() {
     MessageText = Bytes(texts::kStatusStopped) + "\n" + Bytes(texts::kMessageCheckFile);
     Caption = texts::kCaptionStopped;
   }
-  LogLines.SaveFile(LogPath, fs_);
+  ReplacingFile log(fs_, LogPath, new_file_mode_);
+  LogLines.AppendTo(log);
+  log.Finish();
+  if (output != nullptr) {
+    CommitReplacements(fs_, {output, &log});
+  } else {
+    CommitReplacements(fs_, {&log});
+  }
   host_->ShowMessage(MessageText, Caption);
   host_->EnableOperatingPanel(true);
 }

@@ -2,9 +2,10 @@
 //
 // Execute performs a whole run synchronously: it reads both paths and the options from the host,
 // loads the dictionary, checks, sorts and trims its entries, writes the output and the log, and
-// reports the outcome through the host's message. A failure (a file that cannot be read or
-// written) returns the host to idle and is thrown to the caller as a FileError; nothing
-// half-written is ever left under the output's or the log's name.
+// reports the outcome through the host's message. Both files are written whole and flushed to
+// disk before either takes its place (replacing_file.h), so a failure (a file that cannot be
+// read or written) changes no file: it returns the host to idle and is thrown to the caller as a
+// FileError. Names under which no file can be put are refused before the dictionary is loaded.
 //
 //   CliHost host(...);
 //   Converter converter;
@@ -13,13 +14,17 @@
 // The member names are those the window and the phases share. Not copyable.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/bytes.h"
 #include "engine/file_system.h"
 #include "engine/line_list.h"
+#include "engine/replacing_file.h"
 #include "engine/run_host.h"
 
 namespace velmora {
@@ -86,13 +91,14 @@ class Converter {
   void Run();
   void StartRun();
   void CheckOutputNames(const std::string& source);
-  void WriteOutput();
-  void FinishRun();
+  void WriteOutput(std::optional<ReplacingFile>& file);
+  void FinishRun(ReplacingFile* output);
   void ReturnToIdle() noexcept;
   void SortTick(int64_t ticks);
 
   FileSystem& fs_;
   RunHost* host_ = nullptr;
+  mode_t new_file_mode_ = 0666;  // for an output or log where no file stood: the dictionary's
 };
 
 // The expected number of sort progress ticks for a list of line_count lines.

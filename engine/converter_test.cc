@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "engine/texts.h"
@@ -296,14 +295,14 @@ TEST(ConverterTest, RefusesAnOutputNameWhoseLogWouldReplaceAFile) {
   }
 }
 
-// Fails the creation of files whose name holds a given text, or every write.
+// Fails the creation of one file (1 the first made, the output's; 2 the log's), or every write.
 class FailingFileSystem : public FileSystem {
  public:
-  std::string fail_create_of;
+  int fail_creation = 0;
   bool fail_writes = false;
 
   int Open(const char* path, int flags, mode_t mode) override {
-    if ((flags & O_CREAT) != 0 && !fail_create_of.empty() && std::strstr(path, fail_create_of.c_str())) {
+    if ((flags & O_CREAT) != 0 && --fail_creation == 0) {
       errno = EACCES;
       return -1;
     }
@@ -328,26 +327,22 @@ class FailingFileSystem : public FileSystem {
 TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
   const struct {
     const char* name;
-    const char* source;      // in the run's folder
-    const char* result;      // as typed; "@" stands for the run's folder
-    const char* fail_create_of;
+    const char* source;  // in the run's folder
+    const char* result;  // as typed; "@" stands for the run's folder
+    int fail_creation;
     bool fail_writes;
     FileError::Kind kind;
     const char* failed_path;  // relative to the run's folder
-    bool output_replaced;
   } cases[] = {
-      {"missing dictionary", "missing.txt", "dics.txt", "", false, FileError::Kind::kOpen, "missing.txt", false},
-      {"missing output folder", "dic.txt", "@/no/dics.txt", "", false, FileError::Kind::kCreate, "no/dics.txt",
-       false},
-      {"output cannot be created", "dic.txt", "dics.txt", "dics.txt", false, FileError::Kind::kCreate, "dics.txt",
-       false},
-      {"disk full", "dic.txt", "dics.txt", "", true, FileError::Kind::kWrite, "dics.txt", false},
-      {"log cannot be created", "dic.txt", "dics.txt", "dics.LOG", false, FileError::Kind::kCreate, "dics.LOG",
-       true},
+      {"missing dictionary", "missing.txt", "dics.txt", 0, false, FileError::Kind::kOpen, "missing.txt"},
+      {"missing output folder", "dic.txt", "@/no/dics.txt", 0, false, FileError::Kind::kCreate, "no/dics.txt"},
+      {"output cannot be created", "dic.txt", "dics.txt", 1, false, FileError::Kind::kCreate, "dics.txt"},
+      {"disk full", "dic.txt", "dics.txt", 0, true, FileError::Kind::kWrite, "dics.txt"},
+      {"log cannot be created", "dic.txt", "dics.txt", 2, false, FileError::Kind::kCreate, "dics.LOG"},
   };
   for (const auto& c : cases) {
     FailingFileSystem fs;
-    fs.fail_create_of = c.fail_create_of;
+    fs.fail_creation = c.fail_creation;
     fs.fail_writes = c.fail_writes;
     ConversionRun run(fs);
     WriteFile(run.dir.File("dic.txt"), JoinCrLf({kMark + "a : x"}));
@@ -364,8 +359,7 @@ TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
     EXPECT_EQ(Lines(run.host.calls.end() - 2, run.host.calls.end()), kIdleAgain) << c.name;
     EXPECT_TRUE(run.host.CallsStartingWith("message").empty()) << c.name;
     EXPECT_FALSE(run.converter.Busy) << c.name;
-    EXPECT_EQ(ReadFile(run.dir.File("dics.txt")), c.output_replaced ? JoinCrLf({kMark + "a : x"}) : "old")
-        << c.name;
+    EXPECT_EQ(ReadFile(run.dir.File("dics.txt")), "old") << c.name;
     EXPECT_EQ(Files(run.dir.path()), (Lines{"dic.txt", "dics.txt"})) << c.name;
   }
 }

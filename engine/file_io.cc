@@ -4,20 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <random>
 #include <vector>
 
-#include "engine/paths.h"
 #include "engine/split_work.h"
 
 namespace velmora {
 namespace {
-
-constexpr size_t kWriteBufferSize = size_t{1} << 20;
 
 class Descriptor {
  public:
@@ -33,30 +28,6 @@ class Descriptor {
   FileSystem& fs_;
   int fd_;
 };
-
-// Writes all of bytes through write(data, size, done), where done bytes went before, as often as
-// it takes. Returns 0, or the errno of the write that failed (ENOSPC for one that wrote nothing).
-template <class Write>
-int WriteAll(std::string_view bytes, const Write& write) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t wrote = write(bytes.data() + done, bytes.size() - done, done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) return errno;
-    if (wrote == 0) return ENOSPC;
-    done += static_cast<size_t>(wrote);
-  }
-  return 0;
-}
-
-std::string TemporaryNameFor(const std::string& target) {
-  std::string folder = PathFolder(target);
-  std::string name = target.substr(folder.size());
-  static std::mt19937_64 random{std::random_device{}()};
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-  return folder + "." + name + ".velmora-" + suffix;
-}
 
 // Reads bytes begin .. end - 1 of a regular file into buffer (which stands for byte begin).
 // Returns how many it got before the file ended; a failed read leaves its errno in *error.
@@ -153,79 +124,6 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   }
   content.bytes[content.size] = '\0';
   return content;
-}
-
-ReplacingFile::ReplacingFile(FileSystem& fs, std::string target)
-    : fs_(fs), target_(std::move(target)) {
-  struct stat existing {};
-  bool replaces = fs_.Stat(target_.c_str(), &existing) == 0;
-  if (replaces && S_ISDIR(existing.st_mode)) Fail(FileError::Kind::kCreate, EISDIR);
-  if (replaces && !S_ISREG(existing.st_mode)) {
-    // A pipe or a device (/dev/null) is written into: a rename would put a plain file in its place.
-    fd_ = fs_.Open(target_.c_str(), O_WRONLY | O_CLOEXEC, 0);
-    if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
-  } else {
-    temporary_ = TemporaryNameFor(target_);
-    fd_ = fs_.Open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
-    // The new file takes the place of the old one, so it keeps the old one's permissions.
-    if (replaces) fs_.Fchmod(fd_, existing.st_mode & 07777);
-  }
-  buffer_.reset(new char[kWriteBufferSize]);
-}
-
-ReplacingFile::~ReplacingFile() {
-  if (!committed_) Discard();
-}
-
-void ReplacingFile::Append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (buffered_ == kWriteBufferSize) Flush();
-    size_t take = std::min(bytes.size(), kWriteBufferSize - buffered_);
-    std::memcpy(buffer_.get() + buffered_, bytes.data(), take);
-    buffered_ += take;
-    bytes.remove_prefix(take);
-  }
-}
-
-void ReplacingFile::Flush() {
-  int error = WriteAll({buffer_.get(), buffered_}, [this](const char* data, size_t size, size_t) {
-    return fs_.Write(fd_, data, size);
-  });
-  if (error != 0) Fail(FileError::Kind::kWrite, error);
-  buffered_ = 0;
-}
-
-void ReplacingFile::WriteAt(uint64_t offset, std::string_view bytes) {
-  assert(positional());
-  int error = WriteAll(bytes, [this, offset](const char* data, size_t size, size_t done) {
-    return fs_.WriteAt(fd_, data, size, static_cast<off_t>(offset + done));
-  });
-  // Not Fail(): another thread may still be writing into the file, so it is discarded later.
-  if (error != 0) throw FileError(FileError::Kind::kWrite, target_, error);
-}
-
-void ReplacingFile::Commit() {
-  Flush();
-  int fd = fd_;
-  fd_ = -1;
-  if (fs_.Close(fd) != 0) Fail(FileError::Kind::kWrite, errno);
-  if (!temporary_.empty() && fs_.Rename(temporary_.c_str(), target_.c_str()) != 0) {
-    Fail(FileError::Kind::kCreate, errno);
-  }
-  committed_ = true;
-}
-
-void ReplacingFile::Fail(FileError::Kind kind, int error_number) {
-  Discard();
-  throw FileError(kind, target_, error_number);
-}
-
-void ReplacingFile::Discard() noexcept {
-  if (fd_ >= 0) fs_.Close(fd_);
-  fd_ = -1;
-  if (!temporary_.empty()) fs_.Unlink(temporary_.c_str());
-  temporary_.clear();
 }
 
 }  // namespace velmora

@@ -1,8 +1,9 @@
 // The thin layer through which the engine reaches the file system.
 //
 // Every system call that touches a dictionary, output or log file goes through one FileSystem,
-// so tests can make any of them fail (a full disk, a short write, a failed rename) without a real
-// broken disk. FileSystem::Posix() is the real one; a test derives from it and overrides a call.
+// so tests can make any of them fail (a full disk, a short write, a failed flush or rename)
+// without a real broken disk. FileSystem::Posix() is the real one; a test derives from it and
+// overrides a call. Any thread may call; the calls keep no state of their own.
 #pragma once
 
 #include <sys/stat.h>
@@ -25,7 +26,12 @@ class FileSystem {
   virtual int Close(int fd);
   virtual int Fstat(int fd, struct stat* info);
   virtual int Stat(const char* path, struct stat* info);
+  virtual int Lstat(const char* path, struct stat* info);
+  virtual ssize_t ReadLink(const char* path, char* buffer, size_t size);  // readlink
+  virtual int Fsync(int fd);
+  virtual int Fchown(int fd, uid_t owner, gid_t group);
   virtual int Fchmod(int fd, mode_t mode);
+  virtual int Link(const char* existing, const char* new_name);
   virtual int Rename(const char* from, const char* to);
   virtual int Unlink(const char* path);
 

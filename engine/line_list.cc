@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/file_io.h"
+#include "engine/replacing_file.h"
 #include "engine/split_work.h"
 #include "engine/wide_blocks.h"
 
@@ -252,12 +253,17 @@ void LineList::LoadFile(const std::string& path, FileSystem& fs) {
 }
 
 void LineList::SaveFile(const std::string& path, FileSystem& fs) const {
-  ReplacingFile file(fs, path);
+  ReplacingFile file(fs, path, 0666);
+  AppendTo(file);
+  file.Finish();
+  CommitReplacements(fs, {&file});
+}
+
+void LineList::AppendTo(ReplacingFile& file) const {
   for (const Slot& slot : slots_) {
     file.Append({slot.data, slot.size});
     file.Append("\r\n");
   }
-  file.Commit();
 }
 
 }  // namespace velmora

@@ -27,6 +27,8 @@
 
 namespace velmora {
 
+class ReplacingFile;
+
 class LineList {
  public:
   // One line: its bytes, and what the phases keep about them. The entry check leaves the size of
@@ -66,9 +68,11 @@ class LineList {
   // ends the content. The list changes only after the whole file was read. Throws FileError.
   void LoadFile(const std::string& path, FileSystem& fs = FileSystem::Posix());
 
-  // Writes every line followed by CR LF to path, replacing any file only once all is written.
-  // Throws FileError.
+  // Writes every line followed by CR LF to path, replacing any file only once all is written and
+  // flushed to disk (replacing_file.h). Throws FileError.
   void SaveFile(const std::string& path, FileSystem& fs = FileSystem::Posix()) const;
+  // Appends every line followed by CR LF to a file that is being written. Throws FileError.
+  void AppendTo(ReplacingFile& file) const;
 
   // Sorts with compare(list, i, j) by the partition-exchange procedure of quicksort.h.
   template <class Compare>

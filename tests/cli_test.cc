@@ -53,27 +53,58 @@ TEST(CliTest, HundredBadLinesStopWithStatus3AndWriteOnlyTheLog) {
   EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
 }
 
-TEST(CliTest, FailuresExitWith1AndNameTheFile) {
+TEST(CliTest, FailuresNameTheFileAndExitWith1Or2ForARefusedName) {
   struct Case {
     std::vector<std::string> args;
+    int exit_status;
     std::string expected_error;
   };
   TempDir dir;
   WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
+  WriteFile(dir.File("dicts.LOG"), Dictionary({"■a : b"}));
   const std::vector<Case> cases = {
-      {{dir.File("missing.txt")}, "ファイル " + dir.File("missing.txt") + " は開けません"},
-      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
+      {{dir.File("missing.txt")}, 1, "ファイル " + dir.File("missing.txt") + " は開けません"},
+      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")}, 1,
        "ファイル " + dir.File("no-such-folder/out.txt") + " を作成できません"},
-      {{dir.File("dict.txt"), dir.File("out.log")}, dir.File("out.log")},
+      {{dir.File("dict.txt"), dir.File("out.log")}, 2, dir.File("out.log")},
+      {{dir.File("dicts.LOG"), dir.File("dicts.txt")}, 2, dir.File("dicts.LOG")},
   };
   for (const Case& c : cases) {
     ChildOutcome run = RunCli(dir, c.args);
-    EXPECT_EQ(run.exit_status, 1) << c.args.back();
+    EXPECT_EQ(run.exit_status, c.exit_status) << c.args.back();
     EXPECT_NE(run.err.find(c.expected_error), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(FileExists(dir.File("out.log")));
   EXPECT_FALSE(FileExists(dir.File("out.LOG")));
+  EXPECT_FALSE(FileExists(dir.File("dicts.txt")));
+}
+
+// As GNU tools do: the files are written, but a closing message that cannot be told is a failure.
+TEST(CliTest, MessageThatCannotBeWrittenExitsWith1) {
+  struct Case {
+    const char* name;
+    ChildSetup::Stdout stdout_kind;
+    bool quiet;
+    int exit_status;
+  };
+  const Case cases[] = {
+      {"standard output is /dev/full", ChildSetup::Stdout::kFull, false, 1},
+      {"standard output is closed", ChildSetup::Stdout::kClosed, false, 1},
+      {"nothing to write", ChildSetup::Stdout::kFull, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
+    std::vector<std::string> args = {VELMORA_CLI_PATH, dir.File("dict.txt")};
+    if (c.quiet) args.push_back("-q");
+    ChildOutcome run = RunChild(dir, args, ChildSetup{.stdout_kind = c.stdout_kind});
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    size_t message = run.err.find("velmora-cli: cannot write to standard output (");
+    EXPECT_EQ(message, c.quiet ? std::string::npos : 0) << run.err;
+    EXPECT_EQ(ReadFile(dir.File("dicts.txt")), Dictionary({"■a : b"}));
+  }
 }
 
 TEST(CliTest, UsageErrorsExitWith2AndHelpWith0) {

@@ -8,7 +8,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +23,7 @@
 #include <QUrl>
 
 #include "engine/paths.h"
+#include "ui/default_push_button.h"
 #include "ui/error_text.h"
 
 namespace velmora::ui {
@@ -31,6 +34,9 @@ constexpr int kClientWidth = 412;
 constexpr int kClientHeight = 310;
 constexpr int kStatusBarHeight = 19;
 constexpr int kPanel0Width = 250;
+// Status bars on the desktop the window was drawn for set their text in 9 points, 12 pixels at 96
+// dpi; at the form's 15 pixels the longer guidance texts would not fit panel 0.
+constexpr int kStatusBarFontPixels = 12;
 
 // The form's font, and the start button's own. The first family is the one the window was drawn
 // for; the others are Japanese gothic faces that Debian installs in its place.
@@ -73,7 +79,7 @@ const QString kCheckAllCaption = QStringLiteral("全てチェック");
 const QString kClearAllCaption = QStringLiteral("全てクリア");
 const QString kGuideSource = QStringLiteral("Korynの辞書データ(テキスト)を指定してください");
 const QString kGuideResult = QStringLiteral("出力ファイル名を指定してください");
-const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してださい");
+const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してください");
 
 }  // namespace
 
@@ -110,6 +116,7 @@ void TVelmoraForm::BuildControls() {
   StatusBar1 = Place<QStatusBar>(
       this, "StatusBar1", {0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight});
   StatusBar1->setSizeGripEnabled(false);
+  StatusBar1->setFont(GothicFont(kStatusBarFontPixels, QFont::Normal));
   StatusPanel0 = Place<QLabel>(StatusBar1, "StatusPanel0", {0, 0, kPanel0Width, kStatusBarHeight});
   StatusPanel0->setIndent(3);
 
@@ -126,6 +133,7 @@ void TVelmoraForm::BuildControls() {
   SourceEdit->setAcceptDrops(false);
   RefSrcBtn = Place<QPushButton>(OpePanel, "RefSrcBtn", {359, 13, 45, 25});
   RefSrcBtn->setText(QStringLiteral("参照"));
+  RefSrcBtn->setAutoDefault(true);  // takes Enter while it has the focus
   ResultEdit = Place<QLineEdit>(OpePanel, "ResultEdit", {56, 48, 300, 23});
   ResultEdit->setAcceptDrops(false);
 
@@ -134,17 +142,13 @@ void TVelmoraForm::BuildControls() {
   BuildOptionGroup();
 
   // The action's caption is never shown: the button keeps its own and follows the action's
-  // enabled state. The action lives on OpePanel, so its Enter key is dead while a run has the
-  // panel disabled, as the button is.
+  // enabled state.
   ExeCvAction = new QAction(QStringLiteral("変換開始"), OpePanel);
   ExeCvAction->setObjectName(QStringLiteral("ExeCvAction"));
-  ExeCvAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
   ExeCvAction->setEnabled(false);
-  OpePanel->addAction(ExeCvAction);
-  StartButton = Place<QPushButton>(OpePanel, "StartButton", {308, 232, 90, 49});
+  StartButton = Place<DefaultPushButton>(OpePanel, "StartButton", {308, 232, 90, 49});
   StartButton->setText(QStringLiteral("開始"));
   StartButton->setFont(GothicFont(16, QFont::Bold));
-  StartButton->setDefault(true);
   StartButton->setEnabled(false);
   connect(StartButton, &QPushButton::clicked, ExeCvAction, &QAction::trigger);
   connect(ExeCvAction, &QAction::enabledChanged, StartButton, &QWidget::setEnabled);
@@ -158,6 +162,7 @@ void TVelmoraForm::BuildOptionGroup() {
   }
   AllChkButton = Place<QPushButton>(GroupBox1, "AllChkButton", {150, 162, 91, 25});
   AllChkButton->setText(kCheckAllCaption);
+  AllChkButton->setAutoDefault(true);
 }
 
 void TVelmoraForm::SetTabOrder() {
@@ -234,6 +239,25 @@ void TVelmoraForm::DropFiles(const QList<QUrl>& urls) {
   if (urls.size() == 1 && urls.front().isLocalFile()) TakeDictionary(urls.front().toLocalFile());
 }
 
+void TVelmoraForm::OpenFiles(const QStringList& paths) {
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+  DropFiles(urls);
+}
+
+// Enter reaches the window when the control that has the focus does not take it: an edit field, a
+// check box. It presses the default button then, as dialogs do; a focused push button presses
+// itself. A run's locked panel leaves the start button disabled, so Enter does nothing meanwhile.
+void TVelmoraForm::keyPressEvent(QKeyEvent* event) {
+  bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+               (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+  if (enter && StartButton->isEnabled()) {
+    StartButton->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TVelmoraForm::RefSrcBtnClick() {
   std::optional<QString> chosen = dialogs_.ChooseFile(
       this, {QStringLiteral("辞書を選択"), QStringLiteral("Korynファイル (*.TXT)"),
@@ -276,18 +300,22 @@ void TVelmoraForm::ExeCvActionUpdate() {
 }
 
 // The whole run happens here, on this thread. A failed run has already put the window back to
-// idle; it leaves no outcome for the status bar to keep, so the guidance texts return.
+// idle; it leaves no outcome for the status bar to keep, so the guidance texts return before its
+// error box comes up.
 void TVelmoraForm::ExeCvActionExecute() {
   executing_ = true;
-  Guarded([this] {
-    try {
-      converter_.Execute(*this);
-    } catch (...) {
-      converter_.Finished = false;
-      throw;
-    }
-  });
+  std::exception_ptr failure;
+  try {
+    converter_.Execute(*this);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   executing_ = false;
+  if (failure) {
+    converter_.Finished = false;
+    ExeCvActionUpdate();
+    dialogs_.ShowError(this, DescribeException(failure));
+  }
   if (close_requested_) close();
 }
 

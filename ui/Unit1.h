@@ -8,6 +8,9 @@
 // cadence, and the closing message. Whenever the event loop is about to wait, the start button's
 // state and the guidance text in the status bar are brought up to date (ExeCvActionUpdate).
 //
+// Enter presses the focused push button; from any other control it presses the start button, the
+// window's default. A run leaves the focus where it found it.
+//
 // The run's state (DicLines, LogLines, Busy, Finished, the counters) lives in the form's
 // Converter from run to run. Every control carries its name as its object name. Every handler
 // catches what escapes it and shows it in the error box, so no exception crosses Qt's event loop.
@@ -18,6 +21,8 @@
 //   QApplication::exec();
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -50,11 +55,17 @@ class TVelmoraForm : public QWidget, private RunHost {
   bool Finished() const { return converter_.Finished; }
   int32_t LineCount() const { return converter_.LineCount; }
 
+  // The files named when the program was started (velmora FILE, or a file manager's "Open with"),
+  // taken as a drop of them: exactly one names the dictionary. Relative paths are taken from the
+  // current folder.
+  void OpenFiles(const QStringList& paths);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Building the window.
@@ -94,9 +105,10 @@ class TVelmoraForm : public QWidget, private RunHost {
 
   FormDialogs& dialogs_;
   Converter converter_;
-  bool executing_ = false;        // inside ExeCvActionExecute, message box included
+  bool executing_ = false;        // inside a run, its closing message included
   bool close_requested_ = false;  // the window was closed during a run: close it after the run
   bool cursor_busy_ = false;      // the wait cursor is ours to restore
+  QPointer<QWidget> focus_before_run_;  // gets the focus back when the run unlocks the panel
 
   QStatusBar* StatusBar1 = nullptr;
   QLabel* StatusPanel0 = nullptr;  // panel 0 of the status bar: guidance, phase and outcome text

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -17,13 +18,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/texts.h"
 #include "tests/support/files.h"
+#include "ui/cp932_text.h"
 
 // Readable failure messages for Qt's strings.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -33,6 +38,7 @@ namespace {
 
 using velmora::testing::Cp932;
 using velmora::testing::FileExists;
+using velmora::testing::ReadFile;
 using velmora::testing::TempDir;
 using velmora::testing::WriteFile;
 
@@ -41,7 +47,7 @@ const char* const kOptionBoxNames[] = {"DelYomiCheckBox",   "DelProCheckBox",   
                                        "DelHosokuCheckBox", "DelExplCheckBox"};
 const QString kGuideSource = QStringLiteral("Korynの辞書データ(テキスト)を指定してください");
 const QString kGuideResult = QStringLiteral("出力ファイル名を指定してください");
-const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してださい");
+const QString kGuideStart = QStringLiteral("オプションを指定し、開始ボタンを押してください");
 
 // Answers the window's dialogs at once and keeps what it was asked.
 class FakeDialogs : public FormDialogs {
@@ -57,6 +63,7 @@ class FakeDialogs : public FormDialogs {
   std::vector<Box> messages;
   std::vector<Box> errors;
   std::function<void()> inside_message;  // runs while the run's message box would be up
+  std::function<void()> inside_error;    // runs while the error box would be up
 
   std::optional<QString> ChooseFile(QWidget*, const OpenDialogSettings& settings) override {
     file_requests.push_back(settings);
@@ -68,6 +75,7 @@ class FakeDialogs : public FormDialogs {
   }
   void ShowError(QWidget* parent, const QString& text) override {
     errors.push_back({parent, QStringLiteral("Velmora"), text});
+    if (inside_error) inside_error();
   }
 };
 
@@ -115,6 +123,17 @@ class FormTest : public ::testing::Test {
     WriteFile(path,
               Cp932("■zebra : シマウマ\r\nnot an entry\r\n■apple : りんご\r\n■Cat : ねこ\r\n"));
     return path;
+  }
+
+  // Names a dictionary that exists and an output, makes the window the active one (keys go to it)
+  // and lets the start button follow.
+  void ReadyToRun() {
+    Source()->setText(Native(MakeDictionary("dict.txt")));
+    Result()->setText("out.txt");
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    Idle();
+    ASSERT_TRUE(Start()->isEnabled());
   }
 
   TempDir dir_;
@@ -190,6 +209,29 @@ TEST_F(FormTest, FontsAskForTheGothicFaceFirstAndFallBackToAnInstalledOne) {
   EXPECT_EQ(start.families().front(), QStringLiteral("ＭＳ Ｐゴシック"));
   EXPECT_EQ(start.pixelSize(), 16);
   EXPECT_TRUE(start.bold());
+
+  QFont status = Child<QLabel>("StatusPanel0")->font();
+  EXPECT_EQ(status.families(), face.families());
+  EXPECT_EQ(status.pixelSize(), 12);
+}
+
+// Measured with the face the panel really draws in: a text that does not fit is cut off.
+TEST_F(FormTest, EveryTextOfPanel0FitsItsWidth) {
+  namespace texts = velmora::texts;
+  QStringList shown = {kGuideSource, kGuideResult, kGuideStart};
+  for (std::string_view text :
+       {texts::kPhaseLoading, texts::kPhaseChecking, texts::kPhaseSorting, texts::kPhaseRestoring,
+        texts::kPhaseReadings, texts::kPhasePronunciation, texts::kPhaseKanaPronunciation,
+        texts::kPhaseSyllabification, texts::kPhaseInflections, texts::kPhaseLevelMarks,
+        texts::kPhaseNotes, texts::kPhaseExamples, texts::kPhaseEmptyEntries,
+        texts::kPhaseWriting, texts::kStatusDone, texts::kStatusStopped}) {
+    shown << DecodeCp932(text);
+  }
+  auto* panel = Child<QLabel>("StatusPanel0");
+  for (const QString& text : shown) {
+    panel->setText(text);
+    EXPECT_LE(panel->sizeHint().width(), panel->width()) << text.toStdString();
+  }
 }
 
 TEST_F(FormTest, TabOrderRunsThroughTheOptionsAsLaidDown) {
@@ -261,6 +303,29 @@ TEST_F(FormTest, DropOfExactlyOneItemNamesTheDictionary) {
   Idle();  // the folder: named, but no file to start on
   EXPECT_FALSE(Start()->isEnabled());
   EXPECT_EQ(StatusText(), kGuideStart);
+}
+
+TEST_F(FormTest, FilesNamedAtStartAreTakenAsADrop) {
+  QString absolute = Native(dir_.File("dict.txt"));
+  struct Row {
+    QStringList paths;
+    QString source;
+    QString result;
+  };
+  const Row rows[] = {
+      {{absolute}, absolute, Native(dir_.File("dicts.txt"))},
+      {{"dict.txt"}, QDir::current().absoluteFilePath("dict.txt"),
+       QDir::current().absoluteFilePath("dicts.txt")},
+      {{}, "kept", "kept too"},
+      {{absolute, absolute}, "kept", "kept too"},
+  };
+  for (const Row& row : rows) {
+    Source()->setText("kept");
+    Result()->setText("kept too");
+    form_->OpenFiles(row.paths);
+    EXPECT_EQ(Source()->text(), row.source) << row.paths.join(' ').toStdString();
+    EXPECT_EQ(Result()->text(), row.result) << row.paths.join(' ').toStdString();
+  }
 }
 
 TEST_F(FormTest, BrowseDialogProposesTheOutputName) {
@@ -382,9 +447,13 @@ TEST_F(FormTest, RunFromTheWindowReportsAndReturnsToIdle) {
   EXPECT_EQ(StatusText(), kGuideStart);
 }
 
+// The error box names the file and the reason; a failed run replaces nothing, not even a
+// dictionary converted onto itself.
 TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
   std::string dictionary = MakeDictionary("dict.txt");
+  const std::string dictionary_bytes = ReadFile(dictionary);
   std::string unwritable = dir_.File("no such folder/out.txt");
+  std::filesystem::create_directory(dir_.File("dict.LOG"));
   struct Row {
     const char* what;
     std::string result;
@@ -396,6 +465,18 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
        QStringLiteral("ファイル %1 を作成できません").arg(Native(unwritable))},
       {"message box failing", "out.txt", [] { throw std::runtime_error("the box broke"); },
        QStringLiteral("the box broke")},
+      {"log path of a dictionary converted onto itself is a folder", dictionary, nullptr,
+       QStringLiteral("ファイル %1 を作成できません (%2)")
+           .arg(Native(dir_.File("dict.LOG")), QString::fromLocal8Bit(std::strerror(EISDIR)))},
+  };
+  // The window is back to idle, guidance included, by the time the error box comes up.
+  struct Seen {
+    bool busy, panel_enabled, cursor_busy;
+    QString status;
+  } seen{};
+  dialogs_.inside_error = [&] {
+    seen = {form_->Busy(), Child("OpePanel")->isEnabled(),
+            QApplication::overrideCursor() != nullptr, StatusText()};
   };
   for (const Row& row : rows) {
     dialogs_.errors.clear();
@@ -410,9 +491,11 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
     EXPECT_EQ(dialogs_.errors.front().parent, form_.get());
     EXPECT_TRUE(dialogs_.errors.front().text.startsWith(row.error))
         << row.what << ": " << dialogs_.errors.front().text.toStdString();
-    EXPECT_FALSE(form_->Busy()) << row.what;
-    EXPECT_TRUE(Child("OpePanel")->isEnabled()) << row.what;
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << row.what;
+    EXPECT_EQ(ReadFile(dictionary), dictionary_bytes) << row.what;
+    EXPECT_FALSE(seen.busy) << row.what;
+    EXPECT_TRUE(seen.panel_enabled) << row.what;
+    EXPECT_FALSE(seen.cursor_busy) << row.what;
+    EXPECT_EQ(seen.status, kGuideStart) << row.what;
     Idle();
     EXPECT_EQ(StatusText(), kGuideStart) << row.what;
     EXPECT_TRUE(Start()->isEnabled()) << row.what;
@@ -441,22 +524,56 @@ TEST_F(FormTest, DropDuringARunChangesThePathsButNotTheRun) {
 }
 
 TEST_F(FormTest, EnterStartsARunButNotASecondOneDuringIt) {
-  Source()->setText(Native(MakeDictionary("dict.txt")));
-  Result()->setText("out.txt");
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  Idle();
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   // Comes round while the run handles queued events, with its panel locked.
   QTimer::singleShot(0, form_.get(), [this] { QTest::keyClick(Source(), Qt::Key_Return); });
   QTest::keyClick(Source(), Qt::Key_Return);
   EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
+// A run locks the panel, which takes the focus away; it comes back to the control that had it.
+TEST_F(FormTest, EnterPressesTheFocusedButtonOrElseTheStartButton) {
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
+  struct Row {
+    const char* control;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    size_t runs, browses;
+    const char* check_all_caption;
+  };
+  const Row rows[] = {
+      {"SourceEdit", Qt::Key_Return, Qt::NoModifier, 1, 0, "全てチェック"},
+      {"ResultEdit", Qt::Key_Enter, Qt::KeypadModifier, 2, 0, "全てチェック"},
+      {"DelHosokuCheckBox", Qt::Key_Return, Qt::NoModifier, 3, 0, "全てチェック"},
+      {"StartButton", Qt::Key_Return, Qt::NoModifier, 4, 0, "全てチェック"},
+      {"RefSrcBtn", Qt::Key_Return, Qt::NoModifier, 4, 1, "全てチェック"},
+      {"AllChkButton", Qt::Key_Enter, Qt::KeypadModifier, 4, 1, "全てクリア"},
+      {"SourceEdit", Qt::Key_Return, Qt::ControlModifier, 4, 1, "全てクリア"},
+  };
+  for (const Row& row : rows) {
+    QWidget* control = Child(row.control);
+    control->setFocus();
+    QTest::keyClick(control, row.key, row.modifiers);
+    EXPECT_EQ(dialogs_.messages.size(), row.runs) << row.control;
+    EXPECT_EQ(dialogs_.file_requests.size(), row.browses) << row.control;
+    EXPECT_EQ(Child<QPushButton>("AllChkButton")->text(), QString::fromUtf8(row.check_all_caption))
+        << row.control;
+    EXPECT_EQ(QApplication::focusWidget(), control) << row.control;
+  }
+}
+
+// Styles draw the default button and a focused one alike; the focus must still show.
+TEST_F(FormTest, FocusShowsOnTheStartButton) {
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
+  Source()->setFocus();
+  QImage without_focus = Start()->grab().toImage();
+  Start()->setFocus();
+  ASSERT_TRUE(Start()->hasFocus());
+  EXPECT_TRUE(Start()->grab().toImage() != without_focus) << "no sign of the focus";
+}
+
 TEST_F(FormTest, ClosingDuringARunLetsItFinishThenEndsTheLoop) {
-  Source()->setText(Native(MakeDictionary("dict.txt")));
-  Result()->setText("out.txt");
-  Idle();
-  ASSERT_TRUE(Start()->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   bool visible_at_message = false;
   dialogs_.inside_message = [&] { visible_at_message = form_->isVisible(); };
   QTimer::singleShot(0, form_.get(), [this] {

@@ -41,7 +41,12 @@ void TVelmoraForm::ShowBusyCursor(bool busy) {
   }
 }
 
-void TVelmoraForm::EnableOperatingPanel(bool enabled) { OpePanel->setEnabled(enabled); }
+// Locking the panel takes the focus from the control that has it; unlocking gives it back.
+void TVelmoraForm::EnableOperatingPanel(bool enabled) {
+  if (!enabled && OpePanel->isEnabled()) focus_before_run_ = focusWidget();
+  OpePanel->setEnabled(enabled);
+  if (enabled && focus_before_run_) focus_before_run_->setFocus(Qt::OtherFocusReason);
+}
 
 void TVelmoraForm::SetStatusText(std::string_view cp932_text) {
   SetStatusPanelText(DecodeCp932(cp932_text));

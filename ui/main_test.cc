@@ -20,14 +20,17 @@ namespace {
 using namespace std::chrono_literals;
 using velmora::testing::ReadFile;
 using velmora::testing::TempDir;
+using velmora::testing::WriteFile;
 
-// A copy of the program with its own runtime folder, on the offscreen platform; what it prints goes
-// to output_path.
-pid_t StartVelmora(const std::string& runtime_folder, const std::string& output_path) {
+// A copy of the program with its own runtime folder, on the offscreen platform, given the file
+// named by file_argument when that is not empty; what it prints goes to output_path.
+pid_t StartVelmora(const std::string& runtime_folder, const std::string& output_path,
+                   std::string file_argument = "") {
   std::string runtime = "XDG_RUNTIME_DIR=" + runtime_folder;
   char platform[] = "QT_QPA_PLATFORM=offscreen";
   char* env[] = {runtime.data(), platform, nullptr};
-  char* argv[] = {const_cast<char*>(VELMORA_BINARY), nullptr};
+  char* argv[] = {const_cast<char*>(VELMORA_BINARY),
+                  file_argument.empty() ? nullptr : file_argument.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
@@ -80,7 +83,9 @@ TEST(StartUp, SecondCopyEndsAtOnceWithStatus255AndShowsNothing) {
   ASSERT_GT(first, 0);
   ASSERT_TRUE(WaitFor([&] { return HoldsExclusiveLock(first); }));
 
-  pid_t second = StartVelmora(dir.path(), dir.File("second.out"));
+  // As a file manager's "Open with" starts it: with a file to open.
+  WriteFile(dir.File("dict.txt"), "x");
+  pid_t second = StartVelmora(dir.path(), dir.File("second.out"), dir.File("dict.txt"));
   ASSERT_GT(second, 0);
   std::optional<int> status = WaitForExit(second);
   ASSERT_TRUE(status.has_value());
@@ -95,6 +100,30 @@ TEST(StartUp, SecondCopyEndsAtOnceWithStatus255AndShowsNothing) {
   EXPECT_TRUE(WaitFor([&] { return HoldsExclusiveLock(later); }))
       << "a copy after the first starts";
   Stop(later);
+}
+
+// The signals a user ends a program with reach the handler that removes a run's temporary files
+// (tested end to end with velmora-cli), which then ends the program as the signal would.
+TEST(StartUp, RunEndingSignalsAreCaughtAndStillEndTheProgram) {
+  TempDir dir;
+  pid_t velmora = StartVelmora(dir.path(), dir.File("velmora.out"));
+  ASSERT_GT(velmora, 0);
+  auto caught = [velmora] {
+    std::ifstream status("/proc/" + std::to_string(velmora) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    }
+    return 0ull;
+  };
+  unsigned long long wanted = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) wanted |= 1ull << (signal_number - 1);
+  EXPECT_TRUE(WaitFor([&] { return (caught() & wanted) == wanted; })) << std::hex << caught();
+  kill(velmora, SIGTERM);
+  std::optional<int> status = WaitForExit(velmora);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGTERM);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "engine/converter.h"
 #include "engine/errors.h"
+#include "engine/paths.h"
 #include "tests/robustness/failing_run.h"
 #include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"
@@ -83,17 +85,16 @@ TEST(BadPathsTest, RunThatCannotOpenAFileReturnsToIdleWithTheFileAndReason) {
   struct Case {
     std::string name;
     std::string open_fails_for;
+    int open_fails_after;
     int open_errno;
     FileError::Kind kind;
     std::string failed_file;
-    std::set<std::string> files_after;
   };
+  // The output's temporary file is made first, the log's second.
   const std::vector<Case> cases = {
-      {"source not readable", "dict.txt", EACCES, FileError::Kind::kOpen, "dict.txt", {"dict.txt"}},
-      {"output folder not writable", ".dicts.txt.velmora-", EACCES, FileError::Kind::kCreate,
-       "dicts.txt", {"dict.txt"}},
-      {"log not writable", ".dicts.LOG.velmora-", EROFS, FileError::Kind::kCreate, "dicts.LOG",
-       {"dict.txt", "dicts.txt"}},
+      {"source not readable", "dict.txt", 0, EACCES, FileError::Kind::kOpen, "dict.txt"},
+      {"output folder not writable", ".velmora-", 0, EACCES, FileError::Kind::kCreate, "dicts.txt"},
+      {"log not writable", ".velmora-", 1, EROFS, FileError::Kind::kCreate, "dicts.LOG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +102,7 @@ TEST(BadPathsTest, RunThatCannotOpenAFileReturnsToIdleWithTheFileAndReason) {
     WriteFile(dir.File("dict.txt"), kDictionary);
     FaultyFileSystem fs;
     fs.open_fails_for = c.open_fails_for;
+    fs.open_fails_after = c.open_fails_after;
     fs.open_errno = c.open_errno;
     RecordingHost host;
     if (std::optional<FileError> e = FailedRun(fs, dir, host)) {
@@ -110,33 +112,54 @@ TEST(BadPathsTest, RunThatCannotOpenAFileReturnsToIdleWithTheFileAndReason) {
     }
     EXPECT_EQ(host.calls.back(), "panel on");
     EXPECT_TRUE(host.CallsStartingWith("message").empty());
-    EXPECT_EQ(FolderEntries(dir.path()), c.files_after);
+    EXPECT_EQ(FolderEntries(dir.path()), std::set<std::string>{"dict.txt"});
   }
 }
 
-// The log goes beside the output, so a folder in its place fails the run after the output was
-// written whole; the message names the log.
-TEST(BadPathsTest, LogPathThatIsAFolderFailsNamingTheLog) {
-  TempDir dir;
-  WriteFile(dir.File("dict.txt"), kDictionary);
-  std::filesystem::create_directory(dir.File("dicts.LOG"));
-  ChildOutcome run = RunCli(dir, {dir.File("dict.txt")});
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_NE(run.err.find("ファイル " + dir.File("dicts.LOG") + " を作成できません"), std::string::npos)
-      << run.err;
-  EXPECT_EQ(ReadFile(dir.File("dicts.txt")), kConverted);
-  EXPECT_TRUE(FolderEntries(dir.File("dicts.LOG")).empty());
+// A log that cannot take its place once the output has taken the dictionary's: the run fails
+// before it replaces anything, and the only copy of the dictionary stays whole.
+TEST(BadPathsTest, RunOntoTheSourceWhoseLogCannotBeWrittenLeavesTheSourceWhole) {
+  struct Case {
+    std::string name;
+    std::string source;  // also the output
+    bool log_is_a_folder;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"log path is a folder", "dict.txt", true, std::strerror(EISDIR)},
+      // The output's name fits the system's 255 bytes, the log's (the name and .LOG) does not.
+      {"log name too long", std::string(252, 'd'), false, std::strerror(ENAMETOOLONG)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir.File(c.source), kDictionary);
+    std::string log = ChangePathExt(dir.File(c.source), ".LOG");
+    if (c.log_is_a_folder) std::filesystem::create_directory(log);
+    std::set<std::string> before = FolderEntries(dir.path());
+    before.insert({"stdout.txt", "stderr.txt"});
+    ChildOutcome run = RunCli(dir, {"--all", dir.File(c.source), dir.File(c.source)});
+    EXPECT_EQ(run.exit_status, 1);
+    std::string message = "ファイル " + log + " を作成できません (" + c.reason + ")";
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(dir.File(c.source)), kDictionary);
+    EXPECT_EQ(FolderEntries(dir.path()), before);
+  }
 }
 
 // The whole dictionary is in memory before the output is written, and the output replaces its
-// file only once complete, so converting a file onto itself is safe.
+// file only once complete, so converting a file onto itself is safe; the temporary files' names
+// are short, so a name as long as the system allows converts in place too.
 TEST(BadPathsTest, OutputOntoTheSourceReplacesItWithTheConvertedCopy) {
-  TempDir dir;
-  WriteFile(dir.File("dict.txt"), kDictionary);
-  ChildOutcome run = RunCli(dir, {"--all", dir.File("dict.txt"), dir.File("dict.txt")});
-  EXPECT_EQ(run.exit_status, 0) << run.err;
-  EXPECT_EQ(ReadFile(dir.File("dict.txt")), kConverted);
-  EXPECT_TRUE(FileExists(dir.File("dict.LOG")));
+  for (const std::string& name : {std::string("dict.txt"), std::string(251, 'd') + ".txt"}) {
+    TempDir dir;
+    WriteFile(dir.File(name), kDictionary);
+    ChildOutcome run = RunCli(dir, {"--all", dir.File(name), dir.File(name)});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir.File(name)), kConverted);
+    EXPECT_TRUE(FileExists(ChangePathExt(dir.File(name), ".LOG")));
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 4u);  // and stdout.txt, stderr.txt
+  }
 }
 
 // Renaming a finished file over the output path would put a plain file in place of a pipe or of a

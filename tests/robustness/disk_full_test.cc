@@ -1,6 +1,6 @@
-// A disk that fills up, or a file that cannot be finished, while the output or the log is written:
-// the run fails with a write error that names the file, the file that stood under that name before
-// stays as it was, and no temporary file is left behind.
+// A disk that fills up, or a file that cannot be finished or put in its place, while the output or
+// the log is written: the run fails with an error that names the file, the output and the log that
+// stood before stay as they were, and no temporary file is left behind.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -32,20 +32,22 @@ TEST(DiskFullTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     std::string name;
     size_t write_budget;
     int close_errno;
+    int fsync_errno;
     int rename_errno;
     FileError::Kind kind;
     std::string failed_file;
   };
   const size_t no_limit = FaultyFileSystem().write_budget;
   const std::vector<Case> cases = {
-      {"disk full at the output's first byte", 0, 0, 0, FileError::Kind::kWrite, "dicts.txt"},
-      {"disk full in the output's second megabyte", 1536 * 1024, 0, 0, FileError::Kind::kWrite,
+      {"disk full at the output's first byte", 0, 0, 0, 0, FileError::Kind::kWrite, "dicts.txt"},
+      {"disk full in the output's second megabyte", 1536 * 1024, 0, 0, 0, FileError::Kind::kWrite,
        "dicts.txt"},
-      {"disk full two bytes before the output's end", output_size - 2, 0, 0, FileError::Kind::kWrite,
-       "dicts.txt"},
-      {"disk full in the log", output_size + 10, 0, 0, FileError::Kind::kWrite, "dicts.LOG"},
-      {"close reports a lost write", no_limit, EIO, 0, FileError::Kind::kWrite, "dicts.txt"},
-      {"rename refused", no_limit, 0, EACCES, FileError::Kind::kCreate, "dicts.txt"},
+      {"disk full two bytes before the output's end", output_size - 2, 0, 0, 0,
+       FileError::Kind::kWrite, "dicts.txt"},
+      {"disk full in the log", output_size + 10, 0, 0, 0, FileError::Kind::kWrite, "dicts.LOG"},
+      {"close reports a lost write", no_limit, EIO, 0, 0, FileError::Kind::kWrite, "dicts.txt"},
+      {"flush to disk fails", no_limit, 0, EIO, 0, FileError::Kind::kWrite, "dicts.txt"},
+      {"rename refused", no_limit, 0, 0, EACCES, FileError::Kind::kCreate, "dicts.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,6 +58,7 @@ TEST(DiskFullTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     FaultyFileSystem fs;
     fs.write_budget = c.write_budget;
     fs.close_errno = c.close_errno;
+    fs.fsync_errno = c.fsync_errno;
     fs.rename_errno = c.rename_errno;
     RecordingHost host;
     if (std::optional<FileError> e = FailedRun(fs, dir, host)) {
@@ -66,9 +69,7 @@ TEST(DiskFullTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(host.CallsStartingWith("message").empty());
     EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"dict.txt", "dicts.txt", "dicts.LOG"}));
     EXPECT_EQ(ReadFile(dir.File("dicts.LOG")), "earlier log");
-    // Only a failure in the log comes after the output was complete and in its place.
-    EXPECT_TRUE(ReadFile(dir.File("dicts.txt")) ==
-                (c.failed_file == "dicts.LOG" ? dictionary : "earlier output"));
+    EXPECT_EQ(ReadFile(dir.File("dicts.txt")), "earlier output");
   }
 }
 
@@ -124,9 +125,7 @@ TEST(DiskFullTest, FullTmpfsEndsTheCliWithAWriteErrorAndKeepsTheEarlierFiles) {
     EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
     EXPECT_EQ(FolderEntries(dir.File("disk")), (std::set<std::string>{"dicts.txt", "dicts.LOG"}));
     EXPECT_EQ(ReadFile(dir.File("disk/dicts.LOG")), "earlier log");
-    if (c.failed_file == "dicts.txt") {
-      EXPECT_EQ(ReadFile(dir.File("disk/dicts.txt")), "earlier output");
-    }
+    EXPECT_EQ(ReadFile(dir.File("disk/dicts.txt")), "earlier output");
   }
 }
 

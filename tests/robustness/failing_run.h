@@ -1,4 +1,5 @@
-// FailedRun: a conversion of dict.txt into dicts.txt in a test folder that is expected to fail.
+// FailedRun: a conversion of dict.txt into dicts.txt (or another name) in a test folder that is
+// expected to fail.
 //
 // Runs the conversion on the given file system with a recording host and hands back the FileError
 // it ended in; a run that does not fail fails the calling test.
@@ -16,9 +17,10 @@
 
 namespace velmora::testing {
 
-inline std::optional<FileError> FailedRun(FileSystem& fs, const TempDir& dir, RecordingHost& host) {
+inline std::optional<FileError> FailedRun(FileSystem& fs, const TempDir& dir, RecordingHost& host,
+                                          const std::string& result = "dicts.txt") {
   host.source = dir.File("dict.txt");
-  host.result = "dicts.txt";
+  host.result = result;
   Converter converter(fs);
   try {
     converter.Execute(host);

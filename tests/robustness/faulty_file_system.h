@@ -2,9 +2,11 @@
 //
 // A disk that fills up: once write_budget bytes have been written in all, a write stores what still
 // fits (the short write a full disk gives) and the next one fails with ENOSPC. A path that cannot be
-// opened: every Open of a path that contains open_fails_for fails with open_errno, which is how a
-// test run as root meets a file it may not read or a folder it may not write, since root passes
-// every permission check. A close or a rename that fails: close_errno and rename_errno.
+// opened: every Open of a path that contains open_fails_for fails with open_errno, once
+// open_fails_after such opens have worked; that is how a test run as root meets a file it may not
+// read or a folder it may not write, since root passes every permission check. A close, a flush to
+// disk or a rename that fails: close_errno, fsync_errno, rename_errno (for renames onto a path that
+// contains rename_fails_to). The journal lists the flushes and renames in the order they came.
 #pragma once
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/file_system.h"
 
@@ -22,16 +25,30 @@ class FaultyFileSystem : public FileSystem {
  public:
   size_t write_budget = std::numeric_limits<size_t>::max();
   std::string open_fails_for;  // empty: every open works
+  int open_fails_after = 0;
   int open_errno = EACCES;
   int close_errno = 0;   // a close of a file that was written to fails with it (after closing)
-  int rename_errno = 0;  // every rename fails with it
+  int fsync_errno = 0;   // every flush to disk fails with it
+  int rename_errno = 0;  // the renames onto rename_fails_to fail with it
+  std::string rename_fails_to;  // empty: every rename
+  std::vector<std::string> journal;  // "fsync", "rename <to>"
 
   int Open(const char* path, int flags, mode_t mode) override {
-    if (!open_fails_for.empty() && std::string(path).find(open_fails_for) != std::string::npos) {
+    if (!open_fails_for.empty() && std::string(path).find(open_fails_for) != std::string::npos &&
+        open_fails_after-- <= 0) {
       errno = open_errno;
       return -1;
     }
     return FileSystem::Open(path, flags, mode);
+  }
+
+  int Fsync(int fd) override {
+    journal.push_back("fsync");
+    if (fsync_errno != 0) {
+      errno = fsync_errno;
+      return -1;
+    }
+    return FileSystem::Fsync(fd);
   }
 
   ssize_t Write(int fd, const void* buffer, size_t size) override {
@@ -52,7 +69,8 @@ class FaultyFileSystem : public FileSystem {
   }
 
   int Rename(const char* from, const char* to) override {
-    if (rename_errno != 0) {
+    journal.push_back(std::string("rename ") + to);
+    if (rename_errno != 0 && std::string(to).find(rename_fails_to) != std::string::npos) {
       errno = rename_errno;
       return -1;
     }

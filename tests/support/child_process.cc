@@ -11,24 +11,32 @@ extern char** environ;
 
 namespace velmora::testing {
 
-ChildProcess::ChildProcess(const TempDir& dir, std::vector<std::string> argv, ChildLimits limits)
+ChildProcess::ChildProcess(const TempDir& dir, std::vector<std::string> argv, ChildSetup setup)
     : out_path_(dir.File("stdout.txt")), err_path_(dir.File("stderr.txt")) {
   std::vector<char*> args;
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
   // Opened before the fork: between fork and exec the child may only make plain system calls.
-  int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (setup.stdout_kind != ChildSetup::Stdout::kCaught) out_path_.clear();
+  const char* out_path = out_path_.empty() ? "/dev/full" : out_path_.c_str();
+  int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   pid_ = (out >= 0 && err >= 0) ? fork() : -1;
   if (pid_ == 0) {
     // A child that a test kills on purpose leaves no core file.
     struct rlimit no_core {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
-    if (limits.file_size > 0) {
-      struct rlimit limit {static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
+    if (setup.file_size > 0) {
+      rlim_t size = static_cast<rlim_t>(setup.file_size);
+      struct rlimit limit {size, size};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    dup2(out, STDOUT_FILENO);
+    if (setup.ignored_signal != 0) signal(setup.ignored_signal, SIG_IGN);
+    if (setup.stdout_kind == ChildSetup::Stdout::kClosed) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(out, STDOUT_FILENO);
+    }
     dup2(err, STDERR_FILENO);
     execve(args[0], args.data(), environ);
     _exit(127);
@@ -57,13 +65,13 @@ ChildOutcome ChildProcess::Wait() {
   pid_ = -1;
   if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-  outcome.out = ReadFile(out_path_);
+  if (!out_path_.empty()) outcome.out = ReadFile(out_path_);
   outcome.err = ReadFile(err_path_);
   return outcome;
 }
 
-ChildOutcome RunChild(const TempDir& dir, std::vector<std::string> argv, ChildLimits limits) {
-  return ChildProcess(dir, std::move(argv), limits).Wait();
+ChildOutcome RunChild(const TempDir& dir, std::vector<std::string> argv, ChildSetup setup) {
+  return ChildProcess(dir, std::move(argv), setup).Wait();
 }
 
 }  // namespace velmora::testing

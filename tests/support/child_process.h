@@ -19,19 +19,23 @@ namespace velmora::testing {
 struct ChildOutcome {
   int exit_status = -1;  // the status it exited with, -1 when a signal ended it
   int signal = 0;        // the signal that ended it, 0 when it exited
-  std::string out;
+  std::string out;  // empty unless standard output was caught
   std::string err;
 };
 
-struct ChildLimits {
-  off_t file_size = 0;  // RLIMIT_FSIZE in bytes: a longer write kills it with SIGXFSZ; 0 for none
+// How the child starts, where it differs from the test itself.
+struct ChildSetup {
+  off_t file_size = 0;     // RLIMIT_FSIZE in bytes: a longer write kills it with SIGXFSZ; 0 for none
+  int ignored_signal = 0;  // a signal it starts with ignored, as under nohup; 0 for none
+  enum class Stdout { kCaught, kFull, kClosed };
+  Stdout stdout_kind = Stdout::kCaught;  // kFull: /dev/full, where every write fails
 };
 
 // Not copyable. The destructor kills and reaps a child that is still running.
 class ChildProcess {
  public:
   // Starts argv[0] with arguments argv; fails the calling test when it cannot.
-  ChildProcess(const TempDir& dir, std::vector<std::string> argv, ChildLimits limits = {});
+  ChildProcess(const TempDir& dir, std::vector<std::string> argv, ChildSetup setup = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -41,11 +45,11 @@ class ChildProcess {
   ChildOutcome Wait();
 
  private:
-  std::string out_path_;
+  std::string out_path_;  // empty when standard output is not caught
   std::string err_path_;
   pid_t pid_ = -1;
 };
 
-ChildOutcome RunChild(const TempDir& dir, std::vector<std::string> argv, ChildLimits limits = {});
+ChildOutcome RunChild(const TempDir& dir, std::vector<std::string> argv, ChildSetup setup = {});
 
 }  // namespace velmora::testing
