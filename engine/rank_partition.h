@@ -35,12 +35,13 @@ struct RankedLines {
   }
 };
 
-// What a partitioning pass leaves: the parts, as Partition leaves them, and how many exchanges it
-// made.
+// What a partitioning pass over left .. right leaves: the parts left .. left_end and
+// right_begin .. right, as Partition leaves them, and how many exchanges it made. (Twelve bytes
+// come back in registers: a pass over a few lines costs little more than its call.)
 struct PassResult {
-  SortRange left_part;
-  SortRange right_part;
-  int32_t exchanges = 0;
+  int32_t left_end;
+  int32_t right_begin;
+  int32_t exchanges;
 };
 
 // The step-by-step pass's rounds over positions i .. j, where neither scan has looked yet, without
@@ -153,7 +154,7 @@ PassResult PartitionByRank(SortRange range, RankedLines lines, Count& count) {
     }
   }
   count(compared - counted);
-  return {SortRange{left, j}, SortRange{i, right}, exchanged};
+  return {j, i, exchanged};
 }
 
 // The same pass, with the scans' stops found through tree, which must be exact over range and
@@ -191,7 +192,7 @@ PassResult PartitionByRankTree(SortRange range, RankedLines lines, RankTree& tre
     j = b - 1;
     if (i > j) break;
   }
-  return {SortRange{range.left, j}, SortRange{i, range.right}, exchanged};
+  return {j, i, exchanged};
 }
 
 }  // namespace velmora

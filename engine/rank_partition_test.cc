@@ -54,8 +54,8 @@ void ExpectSamePass(const std::vector<uint32_t>& ranks, SortRange part, bool thr
   auto pass = through_tree ? PartitionByRankTree(part, lines, tree, count) : PartitionByRank(part, lines, count);
   EXPECT_EQ(Order(slots), Order(expected)) << name;
   for (size_t k = 0; k < slots.size(); ++k) ASSERT_EQ(own_ranks[k], slots[k].cached) << name << ", rank " << k;
-  EXPECT_EQ(pass.left_part.right, expected_parts.first.right) << name;
-  EXPECT_EQ(pass.right_part.left, expected_parts.second.left) << name;
+  EXPECT_EQ(pass.left_end, expected_parts.first.right) << name;
+  EXPECT_EQ(pass.right_begin, expected_parts.second.left) << name;
   EXPECT_EQ(comparisons, expected_comparisons) << name;
   EXPECT_FALSE(negative) << name;
 }

@@ -65,13 +65,13 @@ class ThreadPartition {
                                        : PartitionByRank(range, lines_, count_);
     const int64_t positions_per_exchange = summarized ? kTreeKeptWhile : kTreeTakenBelow;
     const bool tree_next = size >= tree_min_part_ && int64_t{pass.exchanges} * positions_per_exchange < size;
-    const bool left_larger = Size(pass.left_part) > Size(pass.right_part);
-    const SortRange larger = left_larger ? pass.left_part : pass.right_part;
-    if (tree_next && !summarized) Tree().Refresh(lines_.ranks, larger);
+    const SortRange left_part{part.left, pass.left_end};
+    const SortRange right_part{pass.right_begin, part.right};
+    const bool left_larger = Size(left_part) > Size(right_part);
+    if (tree_next && !summarized) Tree().Refresh(lines_.ranks, left_larger ? left_part : right_part);
     const int32_t left_by = tree_next && left_larger ? thread_ : -1;
     const int32_t right_by = tree_next && !left_larger ? thread_ : -1;
-    return {RankedPart{pass.left_part.left, pass.left_part.right, left_by},
-            RankedPart{pass.right_part.left, pass.right_part.right, right_by}};
+    return {RankedPart{left_part.left, left_part.right, left_by}, RankedPart{right_part.left, right_part.right, right_by}};
   }
 
  private:
