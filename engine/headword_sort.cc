@@ -1,7 +1,6 @@
 #include "engine/headword_sort.h"
 
 #include <atomic>
-#include <memory>
 #include <thread>
 
 #include "engine/bytes.h"
@@ -10,7 +9,6 @@
 #include "engine/parallel_quicksort.h"
 #include "engine/quicksort.h"
 #include "engine/rank_partition.h"
-#include "engine/split_work.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -27,19 +25,10 @@ constexpr int32_t kMainCountBatch = 256;
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes,
                const BeforeMoving& before_moving) {
-  // The ranking leaves the ranks in the slots: while its records take their memory, an array of
-  // ranks would not fit beside them. Once they are gone the ranks move into one, which the
-  // partitioning passes read four bytes a line.
-  RankHeadwordKeys(slots, count, first_bytes);
-  std::unique_ptr<uint32_t[]> ranks(new uint32_t[static_cast<size_t>(count)]);
-  SplitWork(count, [&](int32_t begin, int32_t end) {
-    for (int32_t i = begin; i < end; ++i) {
-      ranks[i] = slots[i].cached;
-      slots[i].cached = LineList::kStale;
-    }
-  });
-  if (before_moving) before_moving(ranks.get());
-  const RankedLines lines{ranks.get(), slots};
+  // The ranks stand in an array of their own, which the partitioning passes read four bytes a line.
+  LargeArray<uint32_t> ranks = RankHeadwordKeys(slots, count, first_bytes);
+  if (before_moving) before_moving(ranks.data());
+  const RankedLines lines{ranks.data(), slots};
   SortRange all{0, count - 1};
 
   // Every comparison is counted on the calling thread, which alone drives the progress: the
