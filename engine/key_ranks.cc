@@ -27,8 +27,10 @@ constexpr uint32_t kChunkBytes = 8;
 constexpr size_t kComparisonSortMax = 128;
 // How far ahead the passes over records that jump between lines fetch what they need: the fill of
 // the next chunks spends some nanoseconds on each line, the write of the ranks hardly any, and
-// either must ask well before a fetch from memory could arrive.
+// either must ask well before a fetch from memory could arrive. The fill fetches a line's slot
+// first, and its bytes, which the slot points to, once the slot has come.
 constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kSlotAhead = 4 * kPrefetchAhead;
 constexpr size_t kRankWriteAhead = 64;
 // The passes over the lines in list order fetch a key's first bytes this many lines ahead.
 constexpr int32_t kLinesAhead = 16;
@@ -168,7 +170,7 @@ class Ranker {
     KeyRecord* spare = work_.data();
     KeyRecord* a = spare + spare_size_;
     for (size_t k = 0; k < n; ++k) {
-      if (k + 2 * kPrefetchAhead < n) __builtin_prefetch(&slots_[lines[k + 2 * kPrefetchAhead]]);
+      if (k + kSlotAhead < n) __builtin_prefetch(&slots_[lines[k + kSlotAhead]]);
       if (k + kPrefetchAhead < n) __builtin_prefetch(slots_[lines[k + kPrefetchAhead]].data + skip_ + 1);
       a[k] = KeyRecord{ChunkAt(static_cast<int32_t>(lines[k]), 0), static_cast<int32_t>(lines[k])};
     }
@@ -180,9 +182,8 @@ class Ranker {
       GroupWalk fill(deeper);
       GroupWalk fetch_bytes(deeper);
       GroupWalk fetch_slot(deeper);
-      for (size_t k = 0; k < kPrefetchAhead; ++k) {
-        fetch_bytes.Next();
-        fetch_slot.Next();
+      for (size_t k = 0; k < kSlotAhead; ++k) {
+        if (k < kPrefetchAhead) fetch_bytes.Next();
         fetch_slot.Next();
       }
       for (; KeyRecord* record = fill.get(); fill.Next()) {
