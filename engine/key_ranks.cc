@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -39,8 +39,9 @@ constexpr int32_t kLinesAhead = 16;
 // key's first byte, its bucket in the first distribution, is in none of them), packed big-endian
 // so that one integer comparison orders them, padded with 0x00 past the key's end. No key holds a
 // 0x00 (the search for " : " ends at one), so a key that begins another still sorts first. Twelve
-// bytes: with a record for every line, the sort's memory is mostly these. The key's size stays in
-// the line's slot.
+// bytes, three times a line number: records for every line at once would be the largest thing
+// beside the file and its slots, so the first distribution orders the lines' numbers, and each
+// thread makes the records of one bucket at a time. The key's size stays in the line's slot.
 struct __attribute__((packed, aligned(4))) KeyRecord {
   uint64_t chunk;
   int32_t line;
@@ -408,8 +409,8 @@ LargeArray<uint32_t> RankHeadwordKeys(Slot* slots, int32_t count, const FirstByt
   starts[256] = static_cast<size_t>(count);
   size_t largest = 0;
   for (unsigned d = 0; d < 256; ++d) largest = std::max(largest, starts[d + 1] - starts[d]);
-  // The buckets differ much in size: each thread takes the next as it becomes free. The ranks
-  // go to the slots, as the records of other buckets still need the order.
+  // The buckets differ much in size: each thread takes the next as it becomes free. A bucket's
+  // ranks go to the slots for now: the order still holds the lines of the buckets not yet ranked.
   Ranker rankers[2] = {Ranker(slots, skip, largest), Ranker(slots, skip, largest)};
   TakeInTurns(256, [&](int32_t d, int thread) {
     size_t size = starts[d + 1] - starts[d];
