@@ -124,7 +124,10 @@ class Ranker {
   // most_records: the size of the largest bucket this ranker may be given, so that its records
   // and spare are made once and a small list gets small ones.
   Ranker(Slot* slots, uint32_t skip, size_t most_records = 0)
-      : slots_(slots), skip_(skip), most_records_(most_records), spare_size_(std::min(kSpareRecords, most_records)) {}
+      : slots_(slots),
+        skip_(skip),
+        most_records_(most_records),
+        spare_size_(std::min(kSpareRecords, most_records)) {}
 
   // The first byte of a key's chunk at depth 0: its bucket in the first distribution.
   unsigned FirstDigit(const Slot& slot) const {

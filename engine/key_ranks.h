@@ -32,6 +32,7 @@ struct FirstByteCounts {
 // kStale. counts, when given, are those of the lines as they stand, every key of which that is
 // not empty begins with the entry mark; counts that do not match the lines are not used.
 // Throws std::bad_alloc when the memory for the work cannot be had.
-LargeArray<uint32_t> RankHeadwordKeys(LineList::Slot* slots, int32_t count, const FirstByteCounts* counts = nullptr);
+LargeArray<uint32_t> RankHeadwordKeys(LineList::Slot* slots, int32_t count,
+                                      const FirstByteCounts* counts = nullptr);
 
 }  // namespace velmora

@@ -77,7 +77,8 @@ class LineSplitter {
       } else {
         ReserveAbout(second_piece, EstimatedLines(bounds_[1], bounds_[2]));
         content_ended[1] = Scan(1, [&second_piece, this](char* line, size_t length) {
-          second_piece.push_back(LineSpan{static_cast<uint32_t>(line - bounds_[0]), static_cast<uint32_t>(length)});
+          const auto offset = static_cast<uint32_t>(line - bounds_[0]);
+          second_piece.push_back(LineSpan{offset, static_cast<uint32_t>(length)});
         });
       }
     });
@@ -115,7 +116,9 @@ class LineSplitter {
     LineList::Slot* end = to.data() + kept;
     char* content = const_cast<char*>(bounds_[0]);
     SplitWork(static_cast<int32_t>(from.size()), [&](int32_t begin, int32_t stop) {
-      for (int32_t k = begin; k < stop; ++k) end[k] = LineList::Slot{content + from[k].offset, from[k].size, LineList::kStale};
+      for (int32_t k = begin; k < stop; ++k) {
+        end[k] = LineList::Slot{content + from[k].offset, from[k].size, LineList::kStale};
+      }
     });
   }
 

@@ -56,7 +56,8 @@ TEST(SystemPagesTest, BlocksAreWholeHugePagesMarkedForThemAndGivenBackWhole) {
     EXPECT_TRUE(found);
     UnmapPages(block, size);
     for (const Mapping& mapping : Mappings()) {
-      EXPECT_TRUE(mapping.end <= start || mapping.start >= end) << std::hex << mapping.start << "-" << mapping.end;
+      EXPECT_TRUE(mapping.end <= start || mapping.start >= end)
+          << std::hex << mapping.start << "-" << mapping.end;
     }
   }
 }
