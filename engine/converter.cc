@@ -11,6 +11,7 @@
 #include "engine/entry_check.h"
 #include "engine/errors.h"
 #include "engine/headword_sort.h"
+#include "engine/large_array.h"
 #include "engine/line_sweep.h"
 #include "engine/paths.h"
 #include "engine/removal_passes.h"
@@ -22,7 +23,8 @@ namespace {
 
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
-constexpr size_t kGatherBytes = size_t{1} << 20;
+// The output is gathered in buffers of twice this, one huge page (large_array.h).
+constexpr size_t kGatherBytes = kHugePageBytes / 2;
 // From this many blocks on, both threads count the output's block sizes.
 constexpr int32_t kParallelSizeBlocks = 8;
 
@@ -103,8 +105,8 @@ void Converter::CheckOutputNames(const std::string& source) {
 
 // The output is written a block of lines at a time (the progress cadence of line_sweep.h). Into a
 // new file the blocks go at their own places, from two threads, each gathering its lines into a
-// buffer of about a megabyte (a longer line goes out as it stands); a pipe or a device takes the
-// lines in order.
+// buffer of its own and writing them out about a megabyte at a time (a longer line goes out as it
+// stands); a pipe or a device takes the lines in order.
 void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
   ShowPhase(texts::kPhaseWriting);
   ReplacingFile& output = file.emplace(fs_, OutputPath, new_file_mode_);
@@ -144,6 +146,7 @@ void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
     }, kParallelSizeBlocks);
     WrittenCount = written[0] + written[1];
     for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
+    LargeArray<char> buffers[2];
     SweepBlocks(*this, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
       uint64_t offset = block_offsets[begin / kSweepBlockLines];
       auto put = [&](std::string_view bytes) {
@@ -151,8 +154,8 @@ void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
         offset += bytes.size();
       };
       // Below kGatherBytes gathered, a shorter line and its CR LF always fit behind.
-      Bytes& buffer = thread.scratch;
-      buffer.resize(2 * kGatherBytes + 2);
+      LargeArray<char>& buffer = buffers[thread.index];
+      if (!buffer) buffer = LargeArray<char>(2 * kGatherBytes);
       char* gathered = buffer.data();
       size_t used = 0;
       for (int32_t i = begin; i < end; ++i) {

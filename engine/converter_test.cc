@@ -157,6 +157,24 @@ TEST(ConverterTest, NormalOutcomeOutputLogAndMessage) {
   }
 }
 
+// The output is gathered about a megabyte at a time: lines that fill a gathering buffer to its
+// last byte, and a line too long to be gathered, come out whole and in order.
+TEST(ConverterTest, LinesAroundAMegabyteComeOutWholeAndInOrder) {
+  const size_t megabyte = size_t{1} << 20;
+  auto entry = [](char key, size_t size) {
+    std::string line = kMark + key + " : ";
+    line.resize(size, 'x');
+    return line;
+  };
+  // In key order: a and its CR LF fill all but a byte of a megabyte, b fills the buffer exactly,
+  // c goes out as it stands, e passes the megabyte behind the short d.
+  const Lines sorted = {entry('a', megabyte - 3), entry('b', megabyte - 1), entry('c', megabyte + 1),
+                        entry('d', 9), entry('e', megabyte - 1), entry('f', 12)};
+  ConversionRun run;
+  run.Execute({sorted[4], sorted[2], sorted[0], sorted[5], sorted[3], sorted[1]});
+  EXPECT_TRUE(run.Output() == JoinCrLf(sorted));
+}
+
 TEST(ConverterTest, HundredthRejectionStopsWithoutTouchingTheOutput) {
   Lines dictionary(100, "bad");
   dictionary.push_back(kMark + "a : x");

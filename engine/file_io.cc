@@ -93,8 +93,8 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   FileContent content;
   try {
     if (regular && capacity > kReadOnTwoThreadsFrom) {
-      content.bytes = LargeBuffer(capacity + 1);
-      content.size = ReadOnTwoThreads(fs, file.get(), content.bytes.get(), capacity - 1, path);
+      content.bytes = LargeArray<char>(capacity + 1);
+      content.size = ReadOnTwoThreads(fs, file.get(), content.bytes.data(), capacity - 1, path);
     }
     for (;;) {
       if (content.size == capacity || !content.bytes) {
@@ -102,14 +102,14 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
         if (content.bytes && content.size >= max_size) {
           throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
         }
-        LargeBuffer bigger(grown + 1);
-        if (content.size > 0) std::memcpy(bigger.get(), content.bytes.get(), content.size);
+        LargeArray<char> bigger(grown + 1);
+        if (content.size > 0) std::memcpy(bigger.data(), content.bytes.data(), content.size);
         content.bytes = std::move(bigger);
         capacity = grown;
       }
       // What a regular file holds past the bytes read so far (more, if it grew), or the rest of a
       // stream.
-      char* free_space = content.bytes.get() + content.size;
+      char* free_space = content.bytes.data() + content.size;
       ssize_t got = regular ? fs.ReadAt(file.get(), free_space, capacity - content.size,
                                         static_cast<off_t>(content.size))
                             : fs.Read(file.get(), free_space, capacity - content.size);

@@ -7,12 +7,12 @@
 
 #include "engine/errors.h"
 #include "engine/file_system.h"
-#include "engine/large_buffer.h"
+#include "engine/large_array.h"
 
 namespace velmora {
 
 struct FileContent {
-  LargeBuffer bytes;  // size + 1 bytes, the last one 0x00
+  LargeArray<char> bytes;  // size + 1 bytes, the last one 0x00
   size_t size = 0;
 };
 

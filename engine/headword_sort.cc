@@ -1,12 +1,9 @@
 #include "engine/headword_sort.h"
 
-#include <memory>
-
 #include "engine/bytes.h"
 #include "engine/dictionary_marks.h"
 #include "engine/key_ranks.h"
 #include "engine/ranked_sort.h"
-#include "engine/split_work.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -17,19 +14,10 @@ using Slot = LineList::Slot;
 // REQUIRES: count >= 2
 void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes,
                const BeforeMoving& before_moving) {
-  // The ranking leaves the ranks in the slots: while its records take their memory, an array of
-  // ranks would not fit beside them. Once they are gone the ranks move into one, which the
-  // partitioning passes read four bytes a line.
-  RankHeadwordKeys(slots, count, first_bytes);
-  std::unique_ptr<uint32_t[]> ranks(new uint32_t[static_cast<size_t>(count)]);
-  SplitWork(count, [&](int32_t begin, int32_t end) {
-    for (int32_t i = begin; i < end; ++i) {
-      ranks[i] = slots[i].cached;
-      slots[i].cached = LineList::kStale;
-    }
-  });
-  if (before_moving) before_moving(ranks.get());
-  SortRankedLines(RankedLines{ranks.get(), slots}, count,
+  // The ranks stand in an array of their own, which the partitioning passes read four bytes a line.
+  LargeArray<uint32_t> ranks = RankHeadwordKeys(slots, count, first_bytes);
+  if (before_moving) before_moving(ranks.data());
+  SortRankedLines(RankedLines{ranks.data(), slots}, count,
                   [&run](int64_t comparisons) { run.CountComparisons(comparisons); });
 }
 

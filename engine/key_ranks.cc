@@ -4,9 +4,9 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "engine/bytes.h"
 #include "engine/dictionary_marks.h"
 #include "engine/headword_sort.h"
+#include "engine/large_array.h"
 #include "engine/split_work.h"
 
 namespace velmora {
@@ -26,8 +27,10 @@ constexpr uint32_t kChunkBytes = 8;
 constexpr size_t kComparisonSortMax = 128;
 // How far ahead the passes over records that jump between lines fetch what they need: the fill of
 // the next chunks spends some nanoseconds on each line, the write of the ranks hardly any, and
-// either must ask well before a fetch from memory could arrive.
+// either must ask well before a fetch from memory could arrive. The fill fetches a line's slot
+// first, and its bytes, which the slot points to, once the slot has come.
 constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kSlotAhead = 4 * kPrefetchAhead;
 constexpr size_t kRankWriteAhead = 64;
 // The passes over the lines in list order fetch a key's first bytes this many lines ahead.
 constexpr int32_t kLinesAhead = 16;
@@ -36,8 +39,9 @@ constexpr int32_t kLinesAhead = 16;
 // key's first byte, its bucket in the first distribution, is in none of them), packed big-endian
 // so that one integer comparison orders them, padded with 0x00 past the key's end. No key holds a
 // 0x00 (the search for " : " ends at one), so a key that begins another still sorts first. Twelve
-// bytes: with a record for every line, the sort's memory is mostly these. The key's size stays in
-// the line's slot.
+// bytes, three times a line number: records for every line at once would be the largest thing
+// beside the file and its slots, so the first distribution orders the lines' numbers, and each
+// thread makes the records of one bucket at a time. The key's size stays in the line's slot.
 struct __attribute__((packed, aligned(4))) KeyRecord {
   uint64_t chunk;
   int32_t line;
@@ -117,9 +121,13 @@ constexpr size_t kSpareRecords = size_t{1} << 16;
 
 class Ranker {
  public:
-  // line_count: how many lines are ranked, so that a small list gets a small spare.
-  Ranker(Slot* slots, uint32_t skip, size_t line_count)
-      : slots_(slots), skip_(skip), spare_size_(std::min(kSpareRecords, line_count)) {}
+  // most_records: the size of the largest bucket this ranker may be given, so that its records
+  // and spare are made once and a small list gets small ones.
+  Ranker(Slot* slots, uint32_t skip, size_t most_records = 0)
+      : slots_(slots),
+        skip_(skip),
+        most_records_(most_records),
+        spare_size_(std::min(kSpareRecords, most_records)) {}
 
   // The first byte of a key's chunk at depth 0: its bucket in the first distribution.
   unsigned FirstDigit(const Slot& slot) const {
@@ -152,31 +160,49 @@ class Ranker {
     return chunk;
   }
 
-  // Sorts the records of a bucket of the first distribution, a[0..n), by their first chunks and
-  // ranks them; `first` is the place of a[0] in the whole order.
+  // Ranks the lines of a bucket of the first distribution, lines[0..n), sorting them by their
+  // first chunks and deeper; `first` is the place of lines[0] in the whole order.
   //
-  // The lines lie anywhere in memory, so their bytes and slots are fetched ahead: the groups that
-  // need a second chunk (mostly the several entries of one long headword) get it in one pass over
-  // all of them, and the ranks go back to the slots in one pass at the end.
-  void RankBucket(KeyRecord* a, size_t n, uint32_t first) {
-    if (!spare_) spare_.reset(new KeyRecord[spare_size_]);
-    SortByChunk(a, n, 7, spare_.get(), spare_size_);
-    std::vector<Group> deeper;
+  // The lines lie anywhere in memory, so their bytes and slots are fetched ahead: the bucket's
+  // records are made in one pass over its lines, the groups that need a second chunk (mostly the
+  // several entries of one long headword) get it in one pass over all of them, and the ranks go
+  // back to the slots in one pass at the end.
+  // REQUIRES: n <= most_records
+  void RankBucket(const uint32_t* lines, size_t n, uint32_t first) {
+    assert(n <= most_records_);
+    if (!work_) work_ = LargeArray<KeyRecord>(spare_size_ + most_records_);
+    KeyRecord* spare = work_.data();
+    KeyRecord* a = spare + spare_size_;
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kSlotAhead < n) __builtin_prefetch(&slots_[lines[k + kSlotAhead]]);
+      if (k + kPrefetchAhead < n) __builtin_prefetch(slots_[lines[k + kPrefetchAhead]].data + skip_ + 1);
+      a[k] = KeyRecord{ChunkAt(static_cast<int32_t>(lines[k]), 0), static_cast<int32_t>(lines[k])};
+    }
+    SortByChunk(a, n, 7, spare, spare_size_);
+    std::vector<Group>& deeper = deeper_;
+    deeper.clear();
     RankRuns(Group{a, n, 0, first}, deeper);
     if (!deeper.empty()) {
-      std::vector<KeyRecord*> records;
-      for (const Group& group : deeper) {
-        for (size_t k = 0; k < group.size; ++k) records.push_back(group.records + k);
+      GroupWalk fill(deeper);
+      GroupWalk fetch_bytes(deeper);
+      GroupWalk fetch_slot(deeper);
+      for (size_t k = 0; k < kSlotAhead; ++k) {
+        if (k < kPrefetchAhead) fetch_bytes.Next();
+        fetch_slot.Next();
       }
-      for (size_t k = 0; k < records.size(); ++k) {
-        if (k + 2 * kPrefetchAhead < records.size()) __builtin_prefetch(&slots_[records[k + 2 * kPrefetchAhead]->line]);
-        if (k + kPrefetchAhead < records.size()) {
-          __builtin_prefetch(slots_[records[k + kPrefetchAhead]->line].data + skip_ + 1 + kChunkBytes);
+      for (; KeyRecord* record = fill.get(); fill.Next()) {
+        if (const KeyRecord* ahead = fetch_slot.get()) {
+          __builtin_prefetch(&slots_[ahead->line]);
+          fetch_slot.Next();
         }
-        records[k]->chunk = ChunkAt(records[k]->line, 1);
+        if (const KeyRecord* ahead = fetch_bytes.get()) {
+          __builtin_prefetch(slots_[ahead->line].data + skip_ + 1 + kChunkBytes);
+          fetch_bytes.Next();
+        }
+        record->chunk = ChunkAt(record->line, 1);
       }
       for (const Group& group : deeper) {
-        SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
+        SortByChunk(group.records, group.size, 7, spare, spare_size_);
         RankSorted(group);
       }
     }
@@ -194,6 +220,26 @@ class Ranker {
     size_t size;
     uint32_t depth;
     uint32_t first;
+  };
+
+  // Walks the records of a list of groups, one after the other.
+  class GroupWalk {
+   public:
+    explicit GroupWalk(const std::vector<Group>& groups) : groups_(groups) {}
+    // The record the walk stands at; null once past the last.
+    KeyRecord* get() const { return group_ < groups_.size() ? groups_[group_].records + offset_ : nullptr; }
+    void Next() {
+      if (group_ == groups_.size()) return;
+      if (++offset_ == groups_[group_].size) {
+        ++group_;
+        offset_ = 0;
+      }
+    }
+
+   private:
+    const std::vector<Group>& groups_;
+    size_t group_ = 0;
+    size_t offset_ = 0;
   };
 
   // For a group sorted by its chunks at its depth: gives each run of equal chunks that holds one
@@ -219,7 +265,7 @@ class Ranker {
   // Ranks a group that is sorted by its chunks at its depth. A run that needs a deeper look waits
   // on a list rather than the call stack: two long equal keys can take many rounds.
   void RankSorted(const Group& sorted) {
-    std::vector<Group> waiting;
+    std::vector<Group>& waiting = waiting_;
     RankRuns(sorted, waiting);
     while (!waiting.empty()) {
       Group group = waiting.back();
@@ -228,15 +274,20 @@ class Ranker {
         KeyRecord& record = group.records[k];
         record.chunk = ChunkAt(record.line, group.depth);
       }
-      SortByChunk(group.records, group.size, 7, spare_.get(), spare_size_);
+      SortByChunk(group.records, group.size, 7, work_.data(), spare_size_);
       RankRuns(group, waiting);
     }
   }
 
   Slot* slots_;
   uint32_t skip_;
+  size_t most_records_;
   size_t spare_size_;
-  std::unique_ptr<KeyRecord[]> spare_;
+  LargeArray<KeyRecord> work_;  // the spare, then room for the records of a bucket
+  // The groups RankBucket and RankSorted have yet to rank, kept from one bucket to the next so
+  // that their memory is not taken afresh for each.
+  std::vector<Group> deeper_;
+  std::vector<Group> waiting_;
 };
 
 // The key size a line's slot holds for the ranking, found again when a change made it stale.
@@ -266,7 +317,7 @@ FirstByteCounts CountFirstBytes(Slot* slots, int32_t count, uint32_t skip, bool*
   counts.block_lines = (count + 1) / 2;
   counts.blocks.assign(2, {});
   std::atomic<bool> entries_only{true};
-  Ranker ranker(slots, skip, 0);
+  Ranker ranker(slots, skip);
   SplitWork(2, [&](int32_t first, int32_t last) {
     for (int32_t b = first; b < last; ++b) {
       std::array<int32_t, 256>& sizes = counts.blocks[b];
@@ -300,12 +351,12 @@ bool CountsAllLines(const FirstByteCounts& counts, int32_t count) {
   return total == count;
 }
 
-// The first distribution, straight from the slots into the records: each block of lines places
-// its records from its own places in their buckets on, so the blocks can be taken in any order.
-// bucket_starts receives where each bucket begins. Returns false, leaving the records unfinished,
-// when a line's first byte is not one its block counted.
+// The first distribution: the numbers of the lines, in order by the first bytes of their keys.
+// Each block of lines places its lines from its own places in their buckets on, so the blocks can
+// be taken in any order. bucket_starts receives where each bucket begins. Returns false, leaving
+// the order unfinished, when a line's first byte is not one its block counted.
 bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& counts, uint32_t skip,
-                           KeyRecord* records, size_t bucket_starts[256]) {
+                           uint32_t* order, size_t bucket_starts[256]) {
   const size_t blocks = counts.blocks.size();
   std::vector<std::array<size_t, 256>> next(blocks);
   std::vector<std::array<size_t, 256>> ends(blocks);
@@ -318,7 +369,7 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
     }
   }
   std::atomic<bool> as_counted{true};
-  Ranker ranker(slots, skip, 0);
+  Ranker ranker(slots, skip);
   SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last) {
     for (int32_t b = first; b < last; ++b) {
       std::array<size_t, 256>& places = next[b];
@@ -331,7 +382,7 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
           as_counted = false;
           return;
         }
-        records[places[d]++] = KeyRecord{ranker.ChunkAt(i, 0), i};
+        order[places[d]++] = static_cast<uint32_t>(i);
       }
     }
   }, BlocksToShare(count));
@@ -340,30 +391,41 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
 
 }  // namespace
 
-void RankHeadwordKeys(Slot* slots, int32_t count, const FirstByteCounts* counts) {
-  if (count <= 0) return;
+LargeArray<uint32_t> RankHeadwordKeys(Slot* slots, int32_t count, const FirstByteCounts* counts) {
+  if (count <= 0) return {};
   // Every key that is not empty begins with "■" after the entry check: the chunks then start
   // behind it, where keys differ.
   uint32_t skip = static_cast<uint32_t>(marks::kEntry.size());
-  std::unique_ptr<KeyRecord[]> records(new KeyRecord[static_cast<size_t>(count)]);
-  size_t starts[256];
+  // The lines in the order of the first distribution; the ranks once they are known.
+  LargeArray<uint32_t> order(static_cast<size_t>(count));
+  size_t starts[257];
   if (counts == nullptr || !CountsAllLines(*counts, count) ||
-      !DistributeByFirstByte(slots, count, *counts, skip, records.get(), starts)) {
+      !DistributeByFirstByte(slots, count, *counts, skip, order.data(), starts)) {
     bool all_entries = true;
     FirstByteCounts own = CountFirstBytes(slots, count, skip, &all_entries);
     if (!all_entries) {
       skip = 0;
       own = CountFirstBytes(slots, count, skip, &all_entries);
     }
-    DistributeByFirstByte(slots, count, own, skip, records.get(), starts);
+    DistributeByFirstByte(slots, count, own, skip, order.data(), starts);
   }
-  // The buckets differ much in size: each thread takes the next as it becomes free.
-  const size_t line_count = static_cast<size_t>(count);
-  Ranker rankers[2] = {Ranker(slots, skip, line_count), Ranker(slots, skip, line_count)};
+  starts[256] = static_cast<size_t>(count);
+  size_t largest = 0;
+  for (unsigned d = 0; d < 256; ++d) largest = std::max(largest, starts[d + 1] - starts[d]);
+  // The buckets differ much in size: each thread takes the next as it becomes free. A bucket's
+  // ranks go to the slots for now: the order still holds the lines of the buckets not yet ranked.
+  Ranker rankers[2] = {Ranker(slots, skip, largest), Ranker(slots, skip, largest)};
   TakeInTurns(256, [&](int32_t d, int thread) {
-    size_t size = (d < 255 ? starts[d + 1] : static_cast<size_t>(count)) - starts[d];
-    if (size > 0) rankers[thread].RankBucket(records.get() + starts[d], size, static_cast<uint32_t>(starts[d]));
+    size_t size = starts[d + 1] - starts[d];
+    if (size > 0) rankers[thread].RankBucket(order.data() + starts[d], size, static_cast<uint32_t>(starts[d]));
   }, count >= kSplitMinCount);
+  SplitWork(count, [&](int32_t begin, int32_t end) {
+    for (int32_t i = begin; i < end; ++i) {
+      order[i] = slots[i].cached;
+      slots[i].cached = LineList::kStale;
+    }
+  });
+  return order;
 }
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/large_array.h"
 #include "engine/line_list.h"
 
 namespace velmora {
@@ -26,10 +27,12 @@ struct FirstByteCounts {
   std::vector<std::array<int32_t, 256>> blocks;
 };
 
-// Sets the `cached` of each of the count slots to the rank of its line's key (headword_sort.h).
-// On entry a slot's `cached` is the size of its key, as the entry check leaves it, or kStale.
-// counts, when given, are those of the lines as they stand, every key of which that is not empty
-// begins with the entry mark; counts that do not match the lines are not used.
-void RankHeadwordKeys(LineList::Slot* slots, int32_t count, const FirstByteCounts* counts = nullptr);
+// The ranks of the keys of the count lines (headword_sort.h), by line; every slot's `cached` is
+// left stale. On entry a slot's `cached` is the size of its key, as the entry check leaves it, or
+// kStale. counts, when given, are those of the lines as they stand, every key of which that is
+// not empty begins with the entry mark; counts that do not match the lines are not used.
+// Throws std::bad_alloc when the memory for the work cannot be had.
+LargeArray<uint32_t> RankHeadwordKeys(LineList::Slot* slots, int32_t count,
+                                      const FirstByteCounts* counts = nullptr);
 
 }  // namespace velmora

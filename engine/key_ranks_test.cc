@@ -27,9 +27,10 @@ void ExpectRanksOrderLikeKeys(const std::vector<std::string>& lines, bool keys_k
   if (keys_known) {
     for (size_t i = 0; i < lines.size(); ++i) slots[i].cached = static_cast<uint32_t>(HeadwordKey(lines[i]).size());
   }
-  RankHeadwordKeys(slots, list.Count(), counts);
+  LargeArray<uint32_t> ranks = RankHeadwordKeys(slots, list.Count(), counts);
+  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(slots[i].cached, LineList::kStale);
   for (auto [i, j] : pairs) {
-    ASSERT_EQ(Sign(int64_t{slots[i].cached} - int64_t{slots[j].cached}),
+    ASSERT_EQ(Sign(int64_t{ranks[i]} - int64_t{ranks[j]}),
               Sign(CompareFolded(HeadwordKey(lines[i]), HeadwordKey(lines[j]))))
         << ::testing::PrintToString(lines[i]) << " and " << ::testing::PrintToString(lines[j]);
   }

@@ -61,42 +61,65 @@ class LineSplitter {
                                         : bounds_[2];
   }
 
-  // Each piece's slots go into a list of its own, reserved for about as many lines as the
-  // content's first bytes promise, so no pass counts the lines first; the second piece's are then
-  // appended to the first's.
+  // The first piece's lines go straight into the slots, which are reserved for about as many
+  // lines as the content's first bytes promise, so no pass counts the lines first. The second
+  // piece's are kept as places in the content meanwhile, in half a slot's room each, and become
+  // slots behind the first's.
   LineList::SlotVector Slots() {
-    LineList::SlotVector pieces[2];
+    LineList::SlotVector slots;
+    SpanVector second_piece;
     bool content_ended[2] = {false, false};
-    size_t whole = EstimatedLines(bounds_[0], bounds_[2]);
-    size_t second = EstimatedLines(bounds_[1], bounds_[2]);
     ForEachPiece([&](int piece) {
-      LineList::SlotVector& slots = pieces[piece];
-      try {
-        slots.reserve(piece == 0 ? whole : second);
-      } catch (const std::bad_alloc&) {
-        // A promise too large to keep (the first bytes were no sample of the rest): the list
-        // grows as the lines come.
+      if (piece == 0) {
+        ReserveAbout(slots, EstimatedLines(bounds_[0], bounds_[2]));
+        content_ended[0] = Scan(0, [&slots](char* line, size_t length) {
+          slots.push_back(LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale});
+        });
+      } else {
+        ReserveAbout(second_piece, EstimatedLines(bounds_[1], bounds_[2]));
+        content_ended[1] = Scan(1, [&second_piece, this](char* line, size_t length) {
+          const auto offset = static_cast<uint32_t>(line - bounds_[0]);
+          second_piece.push_back(LineSpan{offset, static_cast<uint32_t>(length)});
+        });
       }
-      content_ended[piece] = Scan(piece, [&slots](char* line, size_t length) {
-        slots.push_back(LineList::Slot{line, static_cast<uint32_t>(length), LineList::kStale});
-      });
     });
     // A 0x00 in the first piece ends the content there: the second piece's lines do not count.
-    if (!content_ended[0]) Append(pieces[1], pieces[0]);
-    return std::move(pieces[0]);
+    if (!content_ended[0]) Append(second_piece, slots);
+    return slots;
   }
 
  private:
   static constexpr size_t kSplitMinBytes = size_t{1} << 20;
 
-  // Copies the slots of from behind those of to, half of them on a helper thread.
-  static void Append(const LineList::SlotVector& from, LineList::SlotVector& to) {
+  // A line of the second piece: where it starts in the content, and its size. The content is
+  // at most LineList::kMaxFileSize bytes.
+  struct LineSpan {
+    uint32_t offset;
+    uint32_t size;
+  };
+  using SpanVector = std::vector<LineSpan, LargeArrayAllocator<LineSpan>>;
+
+  template <class Vector>
+  static void ReserveAbout(Vector& lines, size_t estimate) {
+    try {
+      lines.reserve(estimate);
+    } catch (const std::bad_alloc&) {
+      // A promise too large to keep (the first bytes were no sample of the rest): the list grows
+      // as the lines come.
+    }
+  }
+
+  // Makes slots of the lines of from behind those of to, half of them on a helper thread.
+  void Append(const SpanVector& from, LineList::SlotVector& to) const {
     if (from.empty()) return;
     size_t kept = to.size();
-    to.resize(kept + from.size());  // left unwritten: the copy below touches it first
+    to.resize(kept + from.size());  // left unwritten: the loop below touches it first
     LineList::Slot* end = to.data() + kept;
+    char* content = const_cast<char*>(bounds_[0]);
     SplitWork(static_cast<int32_t>(from.size()), [&](int32_t begin, int32_t stop) {
-      std::memcpy(end + begin, from.data() + begin, static_cast<size_t>(stop - begin) * sizeof(LineList::Slot));
+      for (int32_t k = begin; k < stop; ++k) {
+        end[k] = LineList::Slot{content + from[k].offset, from[k].size, LineList::kStale};
+      }
     });
   }
 
@@ -220,7 +243,7 @@ void LineList::Add(std::string_view s) {
 void LineList::Clear() {
   slots_.clear();
   slots_.shrink_to_fit();
-  file_bytes_ = LargeBuffer();
+  file_bytes_ = LargeArray<char>();
   chunks_.clear();
   chunk_next_ = nullptr;
   chunk_free_ = 0;
@@ -243,7 +266,7 @@ void LineList::LoadFile(const std::string& path, FileSystem& fs) {
   FileContent content = ReadWholeFile(fs, path, kMaxFileSize);
   SlotVector slots;
   try {
-    slots = LineSplitter(content.bytes.get(), content.size).Slots();
+    slots = LineSplitter(content.bytes.data(), content.size).Slots();
   } catch (const std::bad_alloc&) {
     throw FileError(FileError::Kind::kTooLarge, path, ENOMEM);
   }

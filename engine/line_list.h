@@ -19,10 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/default_init_allocator.h"
 #include "engine/errors.h"
 #include "engine/file_system.h"
-#include "engine/large_buffer.h"
+#include "engine/large_array.h"
 #include "engine/quicksort.h"
 
 namespace velmora {
@@ -41,7 +40,7 @@ class LineList {
     uint32_t cached;  // kStale, or what a phase made of the line
   };
   static constexpr uint32_t kStale = 0xFFFFFFFF;
-  using SlotVector = std::vector<Slot, DefaultInitAllocator<Slot>>;
+  using SlotVector = std::vector<Slot, LargeArrayAllocator<Slot>>;
 
   // The largest file LoadFile takes: byte positions are signed 32-bit numbers.
   static constexpr size_t kMaxFileSize = 0x7FFFFFFF;
@@ -93,7 +92,7 @@ class LineList {
   char* Allocate(size_t size);
 
   SlotVector slots_;
-  LargeBuffer file_bytes_;
+  LargeArray<char> file_bytes_;
   std::vector<std::unique_ptr<char[]>> chunks_;  // storage of lines that outgrew their place
   char* chunk_next_ = nullptr;
   size_t chunk_free_ = 0;

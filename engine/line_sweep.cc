@@ -66,6 +66,7 @@ int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& an
     int32_t total = 0;
   };
   Own own[2];
+  own[1].thread.index = 1;
   own[1].thread.grown = &grown;
   int32_t announced = first_block;
   TakeInTurns(std::max(0, blocks - first_block), [&](int32_t k, int t) {

@@ -36,10 +36,11 @@ inline void PrefetchLineBytes(const LineList::Slot& slot) {
   if (slot.size > 64) __builtin_prefetch(slot.data + 64);
 }
 
-// What a thread of SweepBlocks works with: two scratch strings of its own, and where the helper
-// thread leaves a line it rewrote longer than it was (the list's storage for it is allocated on
-// the calling thread afterwards; on the calling thread grown is null).
+// What a thread of SweepBlocks works with: which thread it is, two scratch strings of its own,
+// and where the helper thread leaves a line it rewrote longer than it was (the list's storage for
+// it is allocated on the calling thread afterwards; on the calling thread grown is null).
 struct SweepThread {
+  int index = 0;  // 0 on the calling thread, 1 on the helper
   Bytes scratch;
   Bytes spare;
   std::vector<std::pair<int32_t, Bytes>>* grown = nullptr;
