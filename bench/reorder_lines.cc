@@ -23,8 +23,8 @@
 
 #include "bench/generator/line_file_writer.h"
 #include "bench/generator/loaded_orders.h"
-#include "engine/bytes.h"
-#include "engine/headword_sort.h"
+#include "engine/text/bytes.h"
+#include "engine/run/headword_sort.h"
 
 namespace {
 

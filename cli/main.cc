@@ -14,10 +14,10 @@
 
 #include "cli/cp932.h"
 #include "cli/terminal_host.h"
-#include "engine/converter.h"
-#include "engine/errors.h"
-#include "engine/paths.h"
-#include "engine/run_signals.h"
+#include "engine/run/converter.h"
+#include "engine/text/errors.h"
+#include "engine/text/paths.h"
+#include "engine/io/run_signals.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/run_host.h"
+#include "engine/run/run_host.h"
 
 namespace velmora {
 

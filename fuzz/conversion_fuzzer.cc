@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/converter.h"
-#include "engine/line_list.h"
-#include "engine/run_host.h"
+#include "engine/run/converter.h"
+#include "engine/io/line_list.h"
+#include "engine/run/run_host.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include "engine/paths.h"
+#include "engine/text/paths.h"
 #include "ui/default_push_button.h"
 #include "ui/error_text.h"
 

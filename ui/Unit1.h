@@ -28,8 +28,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/converter.h"
-#include "engine/run_host.h"
+#include "engine/run/converter.h"
+#include "engine/run/run_host.h"
 #include "ui/form_dialogs.h"
 
 class QAction;

@@ -26,7 +26,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/texts.h"
+#include "engine/text/texts.h"
 #include "tests/support/files.h"
 #include "ui/cp932_text.h"
 

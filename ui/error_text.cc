@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/errors.h"
+#include "engine/text/errors.h"
 #include "ui/cp932_text.h"
 
 namespace velmora::ui {

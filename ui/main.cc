@@ -9,7 +9,7 @@
 #include <QIcon>
 #include <exception>
 
-#include "engine/run_signals.h"
+#include "engine/io/run_signals.h"
 #include "ui/Unit1.h"
 #include "ui/error_text.h"
 #include "ui/qt_dialogs.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/bytes.h"
-#include "engine/converter.h"
-#include "engine/headword_sort.h"
+#include "engine/text/bytes.h"
+#include "engine/run/converter.h"
+#include "engine/run/headword_sort.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 

@@ -9,8 +9,8 @@
 
 #include "bench/generator/random.h"
 #include "bench/micro/bench_data.h"
-#include "engine/bytes.h"
-#include "engine/headword_sort.h"
+#include "engine/text/bytes.h"
+#include "engine/run/headword_sort.h"
 
 namespace velmora::bench {
 namespace {

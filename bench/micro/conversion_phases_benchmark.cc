@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/micro/bench_data.h"
-#include "engine/converter.h"
-#include "engine/run_host.h"
-#include "engine/texts.h"
+#include "engine/run/converter.h"
+#include "engine/run/run_host.h"
+#include "engine/text/texts.h"
 
 namespace velmora::bench {
 namespace {

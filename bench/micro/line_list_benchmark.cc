@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/micro/bench_data.h"
-#include "engine/headword_sort.h"
-#include "engine/line_list.h"
+#include "engine/run/headword_sort.h"
+#include "engine/io/line_list.h"
 
 namespace velmora::bench {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/generator/loaded_orders.h"
-#include "engine/ranked_sort.h"
+#include "engine/sort/ranked_sort.h"
 
 namespace velmora::bench {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/converter.h"
+#include "engine/run/converter.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "engine/converter.h"
-#include "engine/errors.h"
+#include "engine/run/converter.h"
+#include "engine/text/errors.h"
 #include "tests/robustness/failing_run.h"
 #include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_system.h"
+#include "engine/io/file_system.h"
 
 namespace velmora::testing {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/converter.h"
-#include "engine/run_host.h"
-#include "engine/texts.h"
+#include "engine/run/converter.h"
+#include "engine/run/run_host.h"
+#include "engine/text/texts.h"
 #include "tests/support/files.h"
 
 namespace {

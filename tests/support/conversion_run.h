@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/converter.h"
+#include "engine/run/converter.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 

@@ -1,0 +1,107 @@
+// Replacing files all or nothing: the output and the log of a run, or one file alone.
+//
+// A ReplacingFile writes a new file under a temporary name of its own (".velmora-" and six
+// random characters, whatever the length of the target's name) in the folder of the file it is
+// to replace; Finish() flushes it to disk. CommitReplacements then renames finished files into
+// place in the order given, with the run-ending signals held back (run_signals.h), so either
+// every file takes its place or, when a rename fails, each file stands as it stood before. Until
+// then a temporary file is in the signals' table, and a file that is not committed is removed.
+//
+//   ReplacingFile output(fs, "/dic/mains.txt", 0644);  // throws FileError(kCreate)
+//   output.Append(line);                              // buffered: one system call per megabyte
+//   output.Finish();                                  // throws FileError(kWrite)
+//   ... the log alike ...
+//   CommitReplacements(fs, {&output, &log});          // throws FileError(kCreate)
+//
+// What a replaced file was is kept: its owner and group where the process may set them, its
+// mode bits, setgid included; a symbolic link stays, and the file at the end of its links is
+// replaced (or created, where the link dangles). A file where none stood gets the mode asked for,
+// less the umask, as the system gives any new file. A pipe or a device is written into, since
+// there is no file to keep, and commits as it is.
+//
+// A new regular file can also be written in pieces at known places, from several threads at once
+// (WriteAt), when positional() says so. Otherwise one thread uses a ReplacingFile at a time.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/text/errors.h"
+#include "engine/io/file_system.h"
+
+namespace velmora {
+
+// Where a write to a path lands, and what stands there now.
+struct ReplacementTarget {
+  std::string path;  // the path itself, or the end of its chain of symbolic links
+  bool exists = false;
+  struct stat existing {};  // when it exists
+
+  // A pipe or a device: written into, not replaced.
+  bool stream() const { return exists && !S_ISREG(existing.st_mode); }
+};
+
+// Looks at the place a file named `named` would take. Throws FileError(kCreate) naming `named`
+// when no file can be put there: a folder stands there, its folder does not exist, a name is too
+// long, the links loop.
+ReplacementTarget InspectTarget(FileSystem& fs, const std::string& named);
+
+class ReplacingFile {
+ public:
+  // new_file_mode: the permission bits for a file where none stood, before the umask.
+  ReplacingFile(FileSystem& fs, std::string target, mode_t new_file_mode);
+  // Removes the temporary file unless it was committed; never throws.
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Append(std::string_view bytes);
+
+  // Whether WriteAt may be used: the file is a new regular file, not a pipe or a device.
+  bool positional() const { return !temporary_.empty(); }
+  // Writes bytes at offset, past what Append buffers; may be called from several threads at once
+  // for places that do not overlap. Throws FileError(kWrite); the file is then discarded when
+  // this object goes. REQUIRES: positional()
+  void WriteAt(uint64_t offset, std::string_view bytes);
+
+  // Writes what is buffered, flushes the file to disk and closes it. Throws FileError(kWrite).
+  void Finish();
+
+  const std::string& target() const { return target_; }
+
+ private:
+  friend void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> files);
+
+  void OpenTemporary(mode_t mode);
+  void KeepOwnerAndMode();
+  void Flush();
+  [[noreturn]] void Fail(FileError::Kind kind, int error_number);
+  void Discard() noexcept;
+  // The temporary file now stands under the target's name. REQUIRES: signals held
+  void Placed();
+
+  FileSystem& fs_;
+  std::string target_;  // as named, for messages
+  ReplacementTarget place_;
+  std::string temporary_;
+  int listed_ = -1;  // its entry in the signals' table
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  size_t buffered_ = 0;
+  bool finished_ = false;
+};
+
+// Renames finished files over their targets, in the order given, the signals held back. When a
+// rename fails, the files renamed before it are put back as they were (a file that was replaced
+// comes back from a hard link made before its rename; on a file system without hard links it
+// cannot) and FileError(kCreate) names the file that failed. REQUIRES: each file Finish()ed
+void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> files);
+
+}  // namespace velmora

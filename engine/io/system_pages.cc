@@ -1,0 +1,56 @@
+#include "engine/io/system_pages.h"
+
+#include <cassert>
+#include <cstdint>
+#include <new>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
+namespace velmora {
+
+#if defined(MAP_ANONYMOUS)
+
+namespace {
+
+size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
+
+}  // namespace
+
+// A block is mapped in whole huge pages: a tail of less would get small pages, and a fault for
+// each 4 KB of it. The system aligns a mapping to its small pages only, so one huge page more is
+// mapped, and what lies before the first huge-page boundary and after the block is given back.
+void* MapPages(size_t size) {
+  assert(size > 0);
+  if (size > SIZE_MAX - 2 * kHugePageBytes) return nullptr;
+  const size_t mapped_size = RoundUp(size, kHugePageBytes);
+  const size_t reserved = mapped_size + kHugePageBytes;
+  void* reservation = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (reservation == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(reservation);
+  const uintptr_t aligned = RoundUp(start, kHugePageBytes);
+  if (aligned > start) munmap(reservation, aligned - start);
+  const uintptr_t end = aligned + mapped_size;
+  if (start + reserved > end) munmap(reinterpret_cast<void*>(end), start + reserved - end);
+  void* block = reinterpret_cast<void*>(aligned);
+  // A system without huge pages refuses the advice; the block is as good without it.
+  madvise(block, mapped_size, MADV_HUGEPAGE);
+  return block;
+}
+
+void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUp(size, kHugePageBytes)); }
+
+#else
+
+// Without anonymous mappings, an aligned block from the heap.
+void* MapPages(size_t size) {
+  assert(size > 0);
+  return ::operator new(size, std::align_val_t{kHugePageBytes}, std::nothrow);
+}
+
+void UnmapPages(void* block, size_t) noexcept { ::operator delete(block, std::align_val_t{kHugePageBytes}); }
+
+#endif
+
+}  // namespace velmora

@@ -1,0 +1,107 @@
+// Converter: one dictionary conversion at a time, and the state it keeps between runs.
+//
+// Execute performs a whole run synchronously: it reads both paths and the options from the host,
+// loads the dictionary, checks, sorts and trims its entries, writes the output and the log, and
+// reports the outcome through the host's message. Both files are written whole and flushed to
+// disk before either takes its place (replacing_file.h), so a failure (a file that cannot be
+// read or written) changes no file: it returns the host to idle and is thrown to the caller as a
+// FileError. Names under which no file can be put are refused before the dictionary is loaded.
+//
+//   CliHost host(...);
+//   Converter converter;
+//   converter.Execute(host);          // ErrorCount, WrittenCount, ... describe the run afterwards
+//
+// The member names are those the window and the phases share. Not copyable.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/text/bytes.h"
+#include "engine/io/file_system.h"
+#include "engine/io/line_list.h"
+#include "engine/io/replacing_file.h"
+#include "engine/run/run_host.h"
+
+namespace velmora {
+
+class Converter {
+ public:
+  // A run stops at this many rejected lines and writes only its log.
+  static constexpr int32_t kMaxErrors = 100;
+
+  explicit Converter(FileSystem& fs = FileSystem::Posix()) : fs_(fs) {}
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // One whole run. Throws FileError after returning the host to idle.
+  void Execute(RunHost& host);
+
+  // Attaches a host for running single phases outside Execute (tests, benchmarks); Execute
+  // attaches its own and detaches it when it returns.
+  void AttachHost(RunHost* host) { host_ = host; }
+
+  // The progress protocol. REQUIRES: inside Execute or with a host attached.
+  void ShowPhase(std::string_view text);
+  void ShowLineProgress(int32_t index);
+  void EndPhase();
+  // Lets the host handle what came in meanwhile; the bar stays as it is.
+  void ProcessEvents();
+  // Called once by every comparison of the sort; moves the bar at every 20000th.
+  void CountComparison() {
+    if (++CompareCount == kComparisonsPerTick) {
+      CompareCount = 0;
+      SortTick(1);
+    }
+  }
+  // The same for `comparisons` comparisons made elsewhere, counted at once: the ticks they pass
+  // are shown once, at the last one's value.
+  void CountComparisons(int64_t comparisons);
+  // Whether the host wants the option's pass; read once a run, before the first pass.
+  bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }
+
+  static constexpr int32_t kComparisonsPerTick = 20000;
+
+  // State that lives as long as the converter.
+  LineList DicLines;
+  LineList LogLines;
+  bool Busy = false;
+  bool Finished = false;
+  int32_t LineCount = 0;
+  int32_t CompareCount = 0;
+  int32_t SortTicks = 0;
+  int32_t SortTickEstimate = 0;
+
+  // Values of the last run.
+  uint32_t StartTick = 0;
+  int32_t ErrorCount = 0;
+  int32_t EmptyCount = 0;
+  int32_t WrittenCount = 0;
+  Bytes ExampleSeparator;
+  Bytes OutputPath;  // as resolved at the start
+  Bytes LogPath;
+  Bytes MessageText;
+  Bytes Caption;
+
+ private:
+  void Run();
+  void StartRun();
+  void CheckOutputNames(const std::string& source);
+  void WriteOutput(std::optional<ReplacingFile>& file);
+  void FinishRun(ReplacingFile* output);
+  void ReturnToIdle() noexcept;
+  void SortTick(int64_t ticks);
+
+  FileSystem& fs_;
+  RunHost* host_ = nullptr;
+  mode_t new_file_mode_ = 0666;  // for an output or log where no file stood: the dictionary's
+};
+
+// The expected number of sort progress ticks for a list of line_count lines.
+int32_t EstimateSortTicks(int32_t line_count);
+
+}  // namespace velmora

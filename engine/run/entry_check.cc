@@ -1,0 +1,268 @@
+#include "engine/run/entry_check.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/text/bytes.h"
+#include "engine/text/dictionary_marks.h"
+#include "engine/text/texts.h"
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kCheckProgressInterval = 20000;
+
+// What the check does to one line: reject it, and what it changes in its headword part. Only the
+// lines that need any of it get a verdict; the others stay as they are.
+struct Verdict {
+  int32_t index = 0;
+  bool rejected = false;
+  int32_t colon = 0;   // position of the first ':' of the headword part to protect, 0 for none
+  int32_t equals = 0;  // position of the first '=' to protect
+  int32_t tilde = 0;   // position before which a space goes, 0 for none
+};
+
+// Whether the headword part, the first head_size bytes of line, holds a ':', '=', '_' or '~'
+// anywhere, whatever the character boundaries.
+bool HoldsCheckedCharacter(std::string_view line, size_t head_size) {
+#if defined(__SSE2__)
+  if (line.size() >= 16) {
+    // Sixteen bytes a step; the last step reads the line's last sixteen bytes, and only the
+    // places of the headword part not looked at before count.
+    for (size_t at = 0; at < head_size; at += 16) {
+      size_t start = std::min(at, line.size() - 16);
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + start));
+      __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('='))),
+                                  _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
+                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('~'))));
+      size_t end = std::min<size_t>(head_size - start, 16);
+      unsigned places = ((1u << end) - 1) & ~((1u << (at - start)) - 1);
+      if ((static_cast<unsigned>(_mm_movemask_epi8(hits)) & places) != 0) return true;
+    }
+    return false;
+  }
+#endif
+  static constexpr auto kChecked = [] {
+    std::array<bool, 256> checked{};
+    for (uint8_t c : {':', '=', '_', '~'}) checked[c] = true;
+    return checked;
+  }();
+  bool found = false;
+  for (char c : line.substr(0, head_size)) found |= kChecked[static_cast<uint8_t>(c)];
+  return found;
+}
+
+// Examines line i as read; appends its verdict to `verdicts` when it needs one, and counts in
+// first_bytes the folded byte behind the entry mark that its key begins with once the verdict is
+// carried out (0 for a line that ends up empty). Returns the size of the line's key
+// (headword_sort.h) as read.
+uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdicts,
+                 std::array<int32_t, 256>& first_bytes) {
+  Verdict verdict;
+  verdict.index = i;
+  int32_t s = FindPos(line, marks::kHeadwordSeparator);
+  // FindPos finds "■" at 1 exactly when the line begins with it: position 1 is never a trail.
+  if (line.substr(0, marks::kEntry.size()) != marks::kEntry || s == 0) {
+    verdict.rejected = true;
+    verdicts.push_back(verdict);
+    ++first_bytes[0];
+    return static_cast<uint32_t>(s);
+  }
+  // An entry's key holds "■", its headword and a space: at least three bytes.
+  constexpr int32_t kFirstByte = static_cast<int32_t>(marks::kEntry.size()) + 1;
+  std::string_view head = line.substr(0, s);
+  // Most headwords hold none of the four characters the check looks for: one look tells.
+  if (!HoldsCheckedCharacter(line, head.size())) {
+    ++first_bytes[FoldByte(ByteAt(head, kFirstByte))];
+    return static_cast<uint32_t>(s);
+  }
+  verdict.colon = FindPos(head, ":");
+  verdict.equals = FindPos(head, "=");
+  int32_t u = FindPos(head, "_");
+  // Byte 3 opens the headword: an underscore there is never between two characters.
+  verdict.rejected = u > 3 && u < static_cast<int32_t>(head.size()) &&
+                     IsAlphaNumericByte(ByteAt(head, u - 1)) &&
+                     IsAlphaNumericByte(ByteAt(head, u + 1));
+  if (!verdict.rejected) {
+    int32_t t = FindPos(head, "~");
+    if (t > 3 && ByteAt(head, t - 1) != ' ') verdict.tilde = t;
+  }
+  if (verdict.rejected || verdict.colon > 0 || verdict.equals > 0 || verdict.tilde > 0) {
+    verdicts.push_back(verdict);
+  }
+  // A space goes in behind the headword's first byte at the earliest.
+  uint8_t first = verdict.colon == kFirstByte    ? kProtectedColon
+                  : verdict.equals == kFirstByte ? kProtectedEquals
+                                                 : ByteAt(head, kFirstByte);
+  ++first_bytes[verdict.rejected ? 0 : FoldByte(first)];
+  return static_cast<uint32_t>(s);
+}
+
+// Carries out a verdict on its line. A line that fails the layout is logged as read; an entry
+// rejected for its underscore is logged with its protection bytes in place.
+void Apply(Converter& run, const Verdict& verdict, Bytes& edited) {
+  edited.assign(run.DicLines.Get(verdict.index));
+  if (verdict.colon > 0) SetByteAt(edited, verdict.colon, kProtectedColon);
+  if (verdict.equals > 0) SetByteAt(edited, verdict.equals, kProtectedEquals);
+  if (verdict.tilde > 0) InsertPart(edited, " ", verdict.tilde);
+  if (verdict.rejected) {
+    run.LogLines.Add(edited);
+    ++run.ErrorCount;
+    run.DicLines.Put(verdict.index, "");
+  } else {
+    run.DicLines.Put(verdict.index, edited);
+  }
+}
+
+// The lines are examined in blocks of kCheckProgressInterval, by the calling thread and, for a
+// large dictionary, a helper thread; examining only reads. The calling thread then carries out
+// the verdicts block by block in line order, showing each block's progress as it does, so the
+// log, the stop at the 100th rejection and the lines after it come out as from one sweep.
+class BlockChecker {
+ public:
+  explicit BlockChecker(Converter& run)
+      : run_(run),
+        blocks_((run.LineCount + kCheckProgressInterval - 1) / kCheckProgressInterval),
+        verdicts_(blocks_),
+        examined_(blocks_, false) {
+    first_bytes_.block_lines = kCheckProgressInterval;
+    first_bytes_.blocks.assign(static_cast<size_t>(blocks_), {});
+  }
+
+  // What Examine counted: of use once every block is carried out.
+  FirstByteCounts& first_bytes() { return first_bytes_; }
+
+  void Run() {
+    std::thread helper;
+    if (blocks_ >= kParallelMinBlocks) {
+      try {
+        helper = std::thread([this] {
+          try {
+            ExamineBlocks(false);
+          } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            helper_failure_ = std::current_exception();
+            examined_changed_.notify_all();
+          }
+        });
+      } catch (const std::system_error&) {
+        // No second thread to be had: this thread examines every block.
+      }
+    }
+    try {
+      ExamineBlocks(true);
+    } catch (...) {
+      Stop();
+      if (helper.joinable()) helper.join();
+      throw;
+    }
+    Stop();
+    if (helper.joinable()) helper.join();
+  }
+
+ private:
+  static constexpr int32_t kParallelMinBlocks = 4;
+
+  // Takes the next block to examine, then carries out what is ready; the calling thread goes on
+  // until every block is carried out or the check stopped.
+  void ExamineBlocks(bool calling_thread) {
+    Bytes edited;
+    for (;;) {
+      int32_t block = next_block_.fetch_add(1);
+      if (block < blocks_ && !stopped_) {
+        int32_t end = std::min(run_.LineCount, (block + 1) * kCheckProgressInterval);
+        LineList::Slot* slots = run_.DicLines.Slots();
+        for (int32_t i = block * kCheckProgressInterval; i < end; ++i) {
+          // A line that the verdicts change is marked stale again when they are carried out.
+          slots[i].cached = Examine(run_.DicLines.Get(i), i, verdicts_[block], first_bytes_.blocks[block]);
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        examined_[block] = true;
+        examined_changed_.notify_all();
+      } else if (!calling_thread) {
+        return;
+      }
+      if (calling_thread && CarryOutReadyBlocks(block >= blocks_, edited)) return;
+    }
+  }
+
+  // Carries out the examined blocks that are next in line; with `wait`, waits for them. Returns
+  // true when the check is over.
+  bool CarryOutReadyBlocks(bool wait, Bytes& edited) {
+    while (applied_ < blocks_) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!examined_[applied_]) {
+          if (!wait) return false;
+          examined_changed_.wait(lock, [this] { return examined_[applied_] || helper_failure_; });
+        }
+        if (helper_failure_) std::rethrow_exception(helper_failure_);
+      }
+      run_.ShowLineProgress(applied_ * kCheckProgressInterval);
+      for (const Verdict& verdict : verdicts_[applied_]) {
+        Apply(run_, verdict, edited);
+        if (run_.ErrorCount == Converter::kMaxErrors) return true;
+      }
+      std::vector<Verdict>().swap(verdicts_[applied_]);
+      ++applied_;
+    }
+    return true;
+  }
+
+  void Stop() {
+    stopped_ = true;
+    next_block_ = blocks_;
+  }
+
+  Converter& run_;
+  const int32_t blocks_;
+  std::vector<std::vector<Verdict>> verdicts_;
+  FirstByteCounts first_bytes_;
+  std::vector<bool> examined_;  // guarded by mutex_
+  std::exception_ptr helper_failure_;  // guarded by mutex_
+  std::mutex mutex_;
+  std::condition_variable examined_changed_;
+  std::atomic<int32_t> next_block_{0};
+  std::atomic<bool> stopped_{false};
+  int32_t applied_ = 0;  // blocks carried out, on the calling thread
+};
+
+}  // namespace
+
+bool RestoreProtectedRule(std::string_view line, Bytes& out) {
+  int32_t p = FindPos(line, std::string_view(&kProtectedColon, 1));
+  int32_t q = FindPos(line, std::string_view(&kProtectedEquals, 1));
+  if (p == 0 && q == 0) return false;
+  out.assign(line);
+  if (p > 0) SetByteAt(out, p, ':');
+  if (q > 0) SetByteAt(out, q, '=');
+  return true;
+}
+
+bool IsAlphaNumericByte(uint8_t b) {
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+         (b >= 0xA6 && b <= 0xDF);
+}
+
+FirstByteCounts CheckEntries(Converter& run) {
+  BlockChecker checker(run);
+  checker.Run();
+  run.EndPhase();
+  return std::move(checker.first_bytes());
+}
+
+}  // namespace velmora

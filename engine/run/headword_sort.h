@@ -1,0 +1,40 @@
+// The headword sort: entries ordered by their headword part, ASCII letters without regard to case.
+//
+// A line's key is its bytes up to and including the space before its first " : " (empty when it
+// has none), compared with CompareFolded. The order of lines with equal keys is the one the
+// partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
+// it only makes each comparison cheap: it ranks the keys first (key_ranks.h) and compares ranks,
+// a block of lines at a time (rank_partition.h).
+// The protection bytes of the entry check stay in the keys while they are ranked: the restore of
+// removal_passes.h turns them back once the ranks are known.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/run/converter.h"
+#include "engine/sort/key_ranks.h"
+#include "engine/io/line_list.h"
+
+namespace velmora {
+
+// The sort key of a line.
+std::string_view HeadwordKey(std::string_view line);
+
+// Compares the keys of lines i and j of list.
+int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
+
+// The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
+// through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries
+// leaves in the slots' `cached` (finding the others itself). Once the keys are ranked, and before
+// any line moves, calls before_moving (when given) with the ranks of the lines' keys (key_ranks.h;
+// null for a list of fewer than two lines): a change it makes to a line no longer changes the
+// order, and what it leaves in `cached` moves with the line; without it, every `cached` is left
+// stale.
+// first_bytes: what CheckEntries returned, when it ran on the lines as they stand.
+using BeforeMoving = std::function<void(const uint32_t* ranks)>;
+void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr,
+                   const BeforeMoving& before_moving = {});
+
+}  // namespace velmora

@@ -1,0 +1,104 @@
+#include "engine/run/note_example_passes.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "engine/text/dictionary_marks.h"
+#include "engine/run/line_sweep.h"
+#include "engine/text/texts.h"
+
+namespace velmora {
+namespace {
+
+// A separator that this many lines hold or fewer could be chance; one line more settles it.
+constexpr int32_t kSeparatorLinesByChance = 10;
+
+}  // namespace
+
+bool RemoveNotesRule(std::string_view line, Bytes& out) {
+  int32_t p = FindPos(line, marks::kNote);
+  if (p == 0) return false;
+  out.assign(line);
+  do {
+    // Deleting one byte at a time until the two bytes at p are "■" is a raw search behind the "◆".
+    size_t start = static_cast<size_t>(p - 1);
+    size_t end = FindRawPair(out, start + marks::kNote.size(), {&marks::kEntry, 1});
+    out.erase(start, end == std::string_view::npos ? Bytes::npos : end - start);
+    p = FindPos(out, marks::kNote);
+  } while (p > 0);
+  return true;
+}
+
+bool RemoveExamplesRule(std::string_view line, std::string_view separator, Bytes& out) {
+  assert(!separator.empty());
+  int32_t f = FindPos(line, separator);
+  if (f == 0) return false;
+  out.assign(line.substr(0, static_cast<size_t>(f - 1)));
+  return true;
+}
+
+bool LacksTranslation(std::string_view line) {
+  return FindPos(line, marks::kHeadwordSeparator) + 2 == static_cast<int32_t>(line.size());
+}
+
+bool RemoveUntranslatedRule(std::string_view line, Bytes& out) {
+  if (!LacksTranslation(line)) return false;
+  out.clear();
+  return true;
+}
+
+std::string_view ExampleSeparatorSearch::HeldBy(std::string_view line) {
+  if (FindPos(line, marks::kSlashExample) > 0) return marks::kSlashExample;
+  if (FindPos(line, marks::kBulletExample) > 0) return marks::kBulletExample;
+  return {};
+}
+
+bool ExampleSeparatorSearch::LookAt(const LineList& lines, int32_t begin, int32_t end) {
+  const LineList::Slot* slots = lines.Slots();
+  for (int32_t i = begin; i < end && separator_.empty(); ++i) {
+    uint32_t found = slots[i].cached;
+    if (found != LineList::kStale && (found & (markers::kSlashExample | markers::kBulletExample)) == 0) continue;
+    std::string_view held = HeldBy(lines.Get(i));
+    if (held.empty()) continue;
+    bool slash = held == marks::kSlashExample;
+    TakeUnordered(slash ? 1 : 0, slash ? 0 : 1);  // one line alone has no order to doubt
+  }
+  return !separator_.empty();
+}
+
+bool ExampleSeparatorSearch::TakeUnordered(int32_t slash_lines, int32_t bullet_lines) {
+  if (!separator_.empty()) return true;
+  bool slash_settles = slash_lines_ + slash_lines > kSeparatorLinesByChance;
+  bool bullet_settles = bullet_lines_ + bullet_lines > kSeparatorLinesByChance;
+  // Both counts would pass the mark among these lines: which first, only their order tells.
+  if (slash_settles && bullet_settles) return false;
+  slash_lines_ += slash_lines;
+  bullet_lines_ += bullet_lines;
+  if (slash_settles) separator_ = marks::kSlashExample;
+  if (bullet_settles) separator_ = marks::kBulletExample;
+  return true;
+}
+
+std::string_view DetectExampleSeparator(const Converter& run) {
+  ExampleSeparatorSearch search;
+  search.LookAt(run.DicLines, 0, run.LineCount);
+  return search.separator();
+}
+
+void RemoveExamples(Converter& run) {
+  std::string_view separator = run.ExampleSeparator;
+  uint32_t needed = separator == marks::kSlashExample    ? markers::kSlashExample
+                    : separator == marks::kBulletExample ? markers::kBulletExample
+                                                    : markers::kEveryLine;
+  RunLinePass(
+      run, texts::kPhaseExamples,
+      [separator](std::string_view line, Bytes& out) { return RemoveExamplesRule(line, separator, out); },
+      needed);
+}
+
+void RemoveEmptyEntries(Converter& run) {
+  run.ShowPhase(texts::kPhaseEmptyEntries);
+  run.EmptyCount += ApplyLineRule(run, RemoveUntranslatedRule, markers::kMaybeUntranslated);
+}
+
+}  // namespace velmora
