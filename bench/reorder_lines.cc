@@ -24,7 +24,7 @@
 #include "bench/generator/line_file_writer.h"
 #include "bench/generator/loaded_orders.h"
 #include "engine/text/bytes.h"
-#include "engine/run/headword_sort.h"
+#include "engine/rules/headword_key.h"
 
 namespace {
 

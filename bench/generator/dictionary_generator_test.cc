@@ -11,7 +11,7 @@
 
 #include "engine/text/bytes.h"
 #include "engine/run/converter.h"
-#include "engine/run/headword_sort.h"
+#include "engine/rules/headword_key.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 

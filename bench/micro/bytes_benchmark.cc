@@ -10,7 +10,7 @@
 #include "bench/generator/random.h"
 #include "bench/micro/bench_data.h"
 #include "engine/text/bytes.h"
-#include "engine/run/headword_sort.h"
+#include "engine/rules/headword_key.h"
 
 namespace velmora::bench {
 namespace {

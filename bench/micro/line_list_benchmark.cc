@@ -1,6 +1,6 @@
-// LineList: loading and splitting a dictionary file, and the plain sort path, SortBy with
-// CompareHeadwords, which finds both keys anew in every comparison (the run's own sort ranks the
-// keys first; see conversion_phases_benchmark.cc).
+// LineList: loading and splitting a dictionary file, and the plain sort path, which finds both
+// keys anew in every comparison (tests/support/plain_headword_sort.h; the run's own sort ranks
+// the keys first; see conversion_phases_benchmark.cc).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/micro/bench_data.h"
-#include "engine/run/headword_sort.h"
 #include "engine/io/line_list.h"
+#include "tests/support/plain_headword_sort.h"
 
 namespace velmora::bench {
 namespace {
@@ -34,7 +34,7 @@ void BM_SortByCompareHeadwords(benchmark::State& state) {
     state.PauseTiming();
     lines.LoadFile(path);
     state.ResumeTiming();
-    lines.SortBy(CompareHeadwords);
+    testing::SortByHeadwords(lines);
   }
   state.SetItemsProcessed(state.iterations() * lines.Count());
 }

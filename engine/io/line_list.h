@@ -3,8 +3,7 @@
 // LoadFile reads a dictionary with one read and keeps every line as a view into that buffer, so
 // loading allocates nothing per line. A line written back no longer than it is overwrites its own
 // bytes in place; a longer one, and every added line, gets storage of its own in the list. The
-// list never sorts itself: lines stay where they are put until SortBy or a sort over Slots()
-// rearranges them.
+// list never sorts itself: lines stay where they are put until a sort over Slots() rearranges them.
 //
 //   LineList lines;
 //   lines.LoadFile("/dic/main.txt");             // "a\r\nb" -> two lines
@@ -22,7 +21,6 @@
 #include "engine/text/errors.h"
 #include "engine/io/file_system.h"
 #include "engine/io/large_array.h"
-#include "engine/sort/quicksort.h"
 
 namespace velmora {
 
@@ -72,14 +70,6 @@ class LineList {
   void SaveFile(const std::string& path, FileSystem& fs = FileSystem::Posix()) const;
   // Appends every line followed by CR LF to a file that is being written. Throws FileError.
   void AppendTo(ReplacingFile& file) const;
-
-  // Sorts with compare(list, i, j) by the partition-exchange procedure of quicksort.h.
-  template <class Compare>
-  void SortBy(Compare compare) {
-    QuickSort(
-        SortRange{0, Count() - 1}, [&](int32_t i, int32_t j) { return compare(*this, i, j); },
-        [&](int32_t i, int32_t j) { std::swap(slots_[i], slots_[j]); });
-  }
 
   // Direct access for the engine's own passes and sort: the slots in list order.
   Slot* Slots() { return slots_.data(); }

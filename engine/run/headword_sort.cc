@@ -1,7 +1,5 @@
 #include "engine/run/headword_sort.h"
 
-#include "engine/text/bytes.h"
-#include "engine/text/dictionary_marks.h"
 #include "engine/sort/key_ranks.h"
 #include "engine/sort/ranked_sort.h"
 #include "engine/text/texts.h"
@@ -22,15 +20,6 @@ void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts
 }
 
 }  // namespace
-
-std::string_view HeadwordKey(std::string_view line) {
-  int32_t d = FindPos(line, marks::kHeadwordSeparator);
-  return d > 0 ? line.substr(0, d) : std::string_view();
-}
-
-int CompareHeadwords(const LineList& list, int32_t i, int32_t j) {
-  return CompareFolded(HeadwordKey(list.Get(i)), HeadwordKey(list.Get(j)));
-}
 
 void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes,
                    const BeforeMoving& before_moving) {

@@ -1,7 +1,6 @@
 // The headword sort: entries ordered by their headword part, ASCII letters without regard to case.
 //
-// A line's key is its bytes up to and including the space before its first " : " (empty when it
-// has none), compared with CompareFolded. The order of lines with equal keys is the one the
+// A line's key is HeadwordKey (headword_key.h), compared with CompareFolded. The order of lines with equal keys is the one the
 // partition-exchange procedure of quicksort.h leaves, so SortHeadwords runs exactly that procedure;
 // it only makes each comparison cheap: it ranks the keys first (key_ranks.h) and compares ranks,
 // a block of lines at a time (rank_partition.h).
@@ -11,19 +10,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
-
+#include "engine/io/line_list.h"
 #include "engine/run/converter.h"
 #include "engine/sort/key_ranks.h"
-#include "engine/io/line_list.h"
 
 namespace velmora {
-
-// The sort key of a line.
-std::string_view HeadwordKey(std::string_view line);
-
-// Compares the keys of lines i and j of list.
-int CompareHeadwords(const LineList& list, int32_t i, int32_t j);
 
 // The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
 // through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries

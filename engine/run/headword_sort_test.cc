@@ -10,7 +10,9 @@
 #include <random>
 
 #include "bench/generator/loaded_orders.h"
+#include "engine/rules/headword_key.h"
 #include "tests/support/conversion_run.h"
+#include "tests/support/plain_headword_sort.h"
 #include "tests/support/plain_quicksort.h"
 #include "tests/support/recording_host.h"
 
@@ -196,15 +198,15 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
   }
 }
 
-TEST(HeadwordSortTest, SortByRunsTheSameProcedure) {
+TEST(HeadwordSortTest, PartitionPassesOnOneThreadRunTheSameProcedure) {
   for (uint32_t seed = 1; seed <= 4; ++seed) {
     const Lines lines = RandomDictionary(seed, 500, true);
     LineList list;
     for (const std::string& line : lines) list.Add(line);
     int64_t comparisons = 0;
-    list.SortBy([&](const LineList& sorted, int32_t i, int32_t j) {
+    testing::SortLinesBy(list, [&](const LineList& sorted, int32_t i, int32_t j) {
       ++comparisons;
-      return CompareHeadwords(sorted, i, j);
+      return testing::CompareHeadwords(sorted, i, j);
     });
     int64_t plain_comparisons = 0;
     Lines plain = ExpectedAfterSort(lines, &plain_comparisons);

@@ -13,7 +13,7 @@
 
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"
-#include "engine/run/headword_sort.h"
+#include "engine/rules/headword_key.h"
 #include "engine/io/large_array.h"
 #include "engine/threads/split_work.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/text/bytes.h"
-#include "engine/run/headword_sort.h"
+#include "engine/rules/headword_key.h"
 
 namespace velmora {
 namespace {

@@ -88,11 +88,4 @@ void SortParts(Part range, PartitionPass& partition, GiveAway&& give_away) {
   }
 }
 
-// Sorts range completely. compare(x, y) < 0 means x sorts before y; exchange(x, y) swaps them.
-template <class Compare, class Exchange>
-void QuickSort(SortRange range, Compare&& compare, Exchange&& exchange) {
-  auto partition = [&](SortRange part) { return Partition(part, compare, exchange); };
-  SortParts(range, partition, [](SortRange) { return false; });
-}
-
 }  // namespace velmora
