@@ -15,6 +15,7 @@
 #include "cli/cp932.h"
 #include "cli/terminal_host.h"
 #include "engine/run/converter.h"
+#include "engine/simd/scan_level.h"
 #include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "engine/io/run_signals.h"
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
   }
   app.add_flag("--all", all, "all eight removals");
   app.add_flag("-q,--quiet", settings.quiet, "print nothing but errors");
-  app.set_version_flag("--version", "velmora-cli 0.80");
+  app.set_version_flag("--version", "velmora-cli 0.80\nscans: " +
+                                       std::string(velmora::ScanLevelName(velmora::ActiveScanLevel())));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

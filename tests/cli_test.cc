@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/simd/scan_level.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 
@@ -115,6 +116,28 @@ TEST(CliTest, UsageErrorsExitWith2AndHelpWith0) {
   EXPECT_EQ(help.exit_status, 0);
   EXPECT_NE(help.out.find("--readings"), std::string::npos);
   EXPECT_NE(RunCli(dir, {"--version"}).out.find("0.80"), std::string::npos);
+}
+
+// The level a run uses is the one VELMORA_SCANS names, and --version says which; a level this
+// processor lacks, or a name of none, ends the run with a message before it starts.
+TEST(CliTest, RunsAtTheScanLevelItIsGiven) {
+  TempDir dir;
+  EXPECT_NE(RunCli(dir, {"--version"}).out.find("scans: " + std::string(ScanLevelName(ActiveScanLevel()))),
+            std::string::npos);
+  for (ScanLevel level : {ScanLevel::kScalar, ScanLevel::kSse2, ScanLevel::kAvx512}) {
+    const std::string name(ScanLevelName(level));
+    ChildOutcome run = RunChild(dir, {"/usr/bin/env", "VELMORA_SCANS=" + name, VELMORA_CLI_PATH, "--version"});
+    if (level <= WidestScanLevel()) {
+      EXPECT_EQ(run.exit_status, 0) << name;
+      EXPECT_NE(run.out.find("scans: " + name), std::string::npos) << name << ": " << run.out;
+    } else {
+      EXPECT_EQ(run.exit_status, 2) << name;
+      EXPECT_NE(run.err.find("cannot run the " + name + " scans"), std::string::npos) << run.err;
+    }
+  }
+  ChildOutcome unknown = RunChild(dir, {"/usr/bin/env", "VELMORA_SCANS=avx1024", VELMORA_CLI_PATH, "--version"});
+  EXPECT_EQ(unknown.exit_status, 2);
+  EXPECT_NE(unknown.err.find("VELMORA_SCANS=avx1024: no such scan level"), std::string::npos) << unknown.err;
 }
 
 }  // namespace

@@ -4,42 +4,15 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/io/file_io.h"
 #include "engine/io/replacing_file.h"
 #include "engine/threads/split_work.h"
-#include "engine/simd/wide_blocks.h"
+#include "engine/simd/line_ends.h"
 
 namespace velmora {
 namespace {
 
 constexpr size_t kChunkSize = size_t{1} << 20;
-
-#if defined(__SSE2__)
-// Bit k is set when block[k] is a CR, an LF or a 0x00. REQUIRES: 16 bytes readable at block
-inline unsigned LineEndsIn(const char* block) {
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-  __m128i cr = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'));
-  __m128i lf = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-  __m128i nul = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(cr, lf), nul)));
-}
-#endif
-
-// The first CR, LF or 0x00 at or after p. The content ends in a 0x00, so there is one; limit is
-// one past that 0x00, the end of what may be read.
-const char* FindLineEnd(const char* p, const char* limit) {
-#if defined(__SSE2__)
-  for (; p + 16 <= limit; p += 16) {
-    if (unsigned ends = LineEndsIn(p); ends != 0) return p + __builtin_ctz(ends);
-  }
-#endif
-  while (*p != '\r' && *p != '\n' && *p != '\0') ++p;
-  return p;
-}
 
 // Steps over one line end after a line: one CR, then one LF.
 const char* SkipLineEnd(const char* p) {
@@ -173,46 +146,15 @@ class LineSplitter {
   };
 
   // Calls found(line, length) for the lines that start in the piece; returns whether a 0x00
-  // ended the content inside it. The bytes are read once, sixty-four or sixteen at a time.
+  // ended the content inside it. The bytes are read once (line_ends.h).
   template <class Found>
   bool Scan(int piece, Found&& found) const {
     PieceScan<Found> scan{bounds_[piece], bounds_[piece + 1], bounds_[2], found};
-    const char* block = scan.line;
-#if defined(VELMORA_WIDE_BLOCKS)
-    if (HasWideBlocks() && !ScanWide(scan, block)) return scan.ContentEnded();
-#endif
-#if defined(__SSE2__)
-    for (; block + 16 <= limit_; block += 16) {
-      for (unsigned ends = LineEndsIn(block); ends != 0; ends &= ends - 1) {
-        if (!scan.LineEndAt(block + __builtin_ctz(ends))) return scan.ContentEnded();
-      }
-    }
-#endif
-    for (; block < limit_; ++block) {
-      if (*block != '\r' && *block != '\n' && *block != '\0') continue;
-      if (!scan.LineEndAt(block)) return scan.ContentEnded();
+    if (!ForEachLineEnd(scan.line, limit_, [&scan](const char* end) { return scan.LineEndAt(end); })) {
+      return scan.ContentEnded();
     }
     return false;
   }
-
-#if defined(VELMORA_WIDE_BLOCKS)
-  // Moves block on sixty-four bytes a step while they all lie before limit_, leaving the rest to
-  // the narrower steps; returns false when the scan is over.
-  template <class Scan>
-  VELMORA_WIDE bool ScanWide(Scan& scan, const char*& block) const {
-    const __m512i cr = _mm512_set1_epi8('\r');
-    const __m512i lf = _mm512_set1_epi8('\n');
-    for (; block + 64 <= limit_; block += 64) {
-      const __m512i bytes = _mm512_loadu_si512(block);
-      __mmask64 ends = _mm512_cmpeq_epi8_mask(bytes, cr) | _mm512_cmpeq_epi8_mask(bytes, lf) |
-                       _mm512_testn_epi8_mask(bytes, bytes);
-      for (; ends != 0; ends &= ends - 1) {
-        if (!scan.LineEndAt(block + __builtin_ctzll(ends))) return false;
-      }
-    }
-    return true;
-  }
-#endif
 
   const char* limit_;
   const char* bounds_[3];

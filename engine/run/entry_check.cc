@@ -12,10 +12,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "engine/simd/byte_set_scan.h"
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
@@ -35,36 +32,8 @@ struct Verdict {
   int32_t tilde = 0;   // position before which a space goes, 0 for none
 };
 
-// Whether the headword part, the first head_size bytes of line, holds a ':', '=', '_' or '~'
-// anywhere, whatever the character boundaries.
-bool HoldsCheckedCharacter(std::string_view line, size_t head_size) {
-#if defined(__SSE2__)
-  if (line.size() >= 16) {
-    // Sixteen bytes a step; the last step reads the line's last sixteen bytes, and only the
-    // places of the headword part not looked at before count.
-    for (size_t at = 0; at < head_size; at += 16) {
-      size_t start = std::min(at, line.size() - 16);
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + start));
-      __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(':')),
-                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('='))),
-                                  _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
-                                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8('~'))));
-      size_t end = std::min<size_t>(head_size - start, 16);
-      unsigned places = ((1u << end) - 1) & ~((1u << (at - start)) - 1);
-      if ((static_cast<unsigned>(_mm_movemask_epi8(hits)) & places) != 0) return true;
-    }
-    return false;
-  }
-#endif
-  static constexpr auto kChecked = [] {
-    std::array<bool, 256> checked{};
-    for (uint8_t c : {':', '=', '_', '~'}) checked[c] = true;
-    return checked;
-  }();
-  bool found = false;
-  for (char c : line.substr(0, head_size)) found |= kChecked[static_cast<uint8_t>(c)];
-  return found;
-}
+// The bytes that the check acts on in a headword part.
+constexpr std::array<char, 4> kCheckedBytes = {':', '=', '_', '~'};
 
 // Examines line i as read; appends its verdict to `verdicts` when it needs one, and counts in
 // first_bytes the folded byte behind the entry mark that its key begins with once the verdict is
@@ -86,7 +55,7 @@ uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdict
   constexpr int32_t kFirstByte = static_cast<int32_t>(marks::kEntry.size()) + 1;
   std::string_view head = line.substr(0, s);
   // Most headwords hold none of the four characters the check looks for: one look tells.
-  if (!HoldsCheckedCharacter(line, head.size())) {
+  if (!HoldsAnyOf(line, head.size(), kCheckedBytes)) {
     ++first_bytes[FoldByte(ByteAt(head, kFirstByte))];
     return static_cast<uint32_t>(s);
   }

@@ -1,5 +1,5 @@
 // Sixteen ranks at a time: the steps of the rank summary tree (rank_tree.h), in a plain form and,
-// where the processor has AVX-512BW (wide_blocks.h), a wide one of one step each.
+// at the avx512 scan level (scan_level.h), a wide one of one step each.
 //
 // A group is sixteen consecutive entries of an array of ranks (or of a level of the tree), and
 // `lanes` says which of them count: bit k for entry k. Only those entries are read, so a group may
@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
-#include "engine/simd/wide_blocks.h"
+#include "engine/simd/scan_level.h"
+
+#if defined(VELMORA_AVX512)
+#include <immintrin.h>
+#endif
 
 namespace velmora {
 
@@ -56,34 +60,34 @@ struct PlainRankLanes {
   }
 };
 
-#if defined(VELMORA_WIDE_BLOCKS)
+#if defined(VELMORA_AVX512)
 struct WideRankLanes {
   // The lanes' entries, and `fill` in the others.
-  VELMORA_WIDE static __m512i Load(const uint32_t* group, uint32_t lanes, uint32_t fill) {
+  VELMORA_AVX512_TARGET static __m512i Load(const uint32_t* group, uint32_t lanes, uint32_t fill) {
     return _mm512_mask_loadu_epi32(_mm512_set1_epi32(static_cast<int>(fill)), static_cast<__mmask16>(lanes), group);
   }
-  VELMORA_WIDE static int FirstAtLeast(const uint32_t* group, uint32_t lanes, uint32_t v) {
+  VELMORA_AVX512_TARGET static int FirstAtLeast(const uint32_t* group, uint32_t lanes, uint32_t v) {
     const uint32_t hits = _mm512_mask_cmp_epu32_mask(static_cast<__mmask16>(lanes), Load(group, lanes, 0),
                                                      _mm512_set1_epi32(static_cast<int>(v)), _MM_CMPINT_NLT);
     return hits == 0 ? -1 : __builtin_ctz(hits);
   }
-  VELMORA_WIDE static int LastAtMost(const uint32_t* group, uint32_t lanes, uint32_t v) {
+  VELMORA_AVX512_TARGET static int LastAtMost(const uint32_t* group, uint32_t lanes, uint32_t v) {
     const uint32_t hits = _mm512_mask_cmp_epu32_mask(static_cast<__mmask16>(lanes), Load(group, lanes, 0),
                                                      _mm512_set1_epi32(static_cast<int>(v)), _MM_CMPINT_LE);
     return hits == 0 ? -1 : 31 - __builtin_clz(hits);
   }
-  VELMORA_WIDE static uint32_t Largest(const uint32_t* group, uint32_t lanes) { return Fold<true>(group, lanes); }
-  VELMORA_WIDE static uint32_t Smallest(const uint32_t* group, uint32_t lanes) { return Fold<false>(group, lanes); }
+  VELMORA_AVX512_TARGET static uint32_t Largest(const uint32_t* group, uint32_t lanes) { return Fold<true>(group, lanes); }
+  VELMORA_AVX512_TARGET static uint32_t Smallest(const uint32_t* group, uint32_t lanes) { return Fold<false>(group, lanes); }
 
   // Every lane ends up holding the largest (or smallest) of all sixteen: halves, quarters, pairs
   // and neighbours are folded onto each other in turn. (The maskz forms of the steps, with every
   // lane kept, spare GCC a false warning about the undefined vector the plain forms start from.)
   template <bool kLargest>
-  VELMORA_WIDE static __m512i FoldStep(__m512i x, __m512i y) {
+  VELMORA_AVX512_TARGET static __m512i FoldStep(__m512i x, __m512i y) {
     return kLargest ? _mm512_maskz_max_epu32(0xFFFF, x, y) : _mm512_maskz_min_epu32(0xFFFF, x, y);
   }
   template <bool kLargest>
-  VELMORA_WIDE static uint32_t Fold(const uint32_t* group, uint32_t lanes) {
+  VELMORA_AVX512_TARGET static uint32_t Fold(const uint32_t* group, uint32_t lanes) {
     __m512i x = Load(group, lanes, kLargest ? 0 : 0xFFFFFFFF);
     x = FoldStep<kLargest>(x, _mm512_maskz_shuffle_i32x4(0xFFFF, x, x, _MM_SHUFFLE(1, 0, 3, 2)));
     x = FoldStep<kLargest>(x, _mm512_maskz_shuffle_i32x4(0xFFFF, x, x, _MM_SHUFFLE(2, 3, 0, 1)));

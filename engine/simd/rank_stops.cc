@@ -16,9 +16,9 @@ int32_t NoteOneByOne(const uint32_t* ranks, int32_t from, int32_t step, int32_t 
   return count;
 }
 
-#if defined(VELMORA_WIDE_BLOCKS)
+#if defined(VELMORA_AVX512)
 // Sixteen ranks a step; the positions that stop are packed into stops in the order of their lanes.
-VELMORA_WIDE int32_t WideLeftStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops) {
+VELMORA_AVX512_TARGET int32_t WideLeftStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops) {
   const __m512i pivots = _mm512_set1_epi32(static_cast<int>(pivot));
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   int32_t count = 0;
@@ -33,7 +33,7 @@ VELMORA_WIDE int32_t WideLeftStops(const uint32_t* ranks, int32_t from, int32_t 
 }
 
 // Lane j of a step holds position from - k - j: the ranks are loaded from below and turned round.
-VELMORA_WIDE int32_t WideRightStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops) {
+VELMORA_AVX512_TARGET int32_t WideRightStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops) {
   const __m512i pivots = _mm512_set1_epi32(static_cast<int>(pivot));
   const __m512i down = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -57,15 +57,15 @@ VELMORA_WIDE int32_t WideRightStops(const uint32_t* ranks, int32_t from, int32_t
 }  // namespace
 
 int32_t NoteLeftStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops) {
-#if defined(VELMORA_WIDE_BLOCKS)
-  if (HasWideBlocks()) return WideLeftStops(ranks, from, n, pivot, stops);
+#if defined(VELMORA_AVX512)
+  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideLeftStops(ranks, from, n, pivot, stops);
 #endif
   return NoteOneByOne(ranks, from, 1, n, stops, [pivot](uint32_t rank) { return rank >= pivot; });
 }
 
 int32_t NoteRightStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops) {
-#if defined(VELMORA_WIDE_BLOCKS)
-  if (HasWideBlocks()) return WideRightStops(ranks, from, n, pivot, stops);
+#if defined(VELMORA_AVX512)
+  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideRightStops(ranks, from, n, pivot, stops);
 #endif
   return NoteOneByOne(ranks, from, -1, n, stops, [pivot](uint32_t rank) { return rank <= pivot; });
 }

@@ -1,7 +1,8 @@
 // Where the scans of a partitioning pass over ranks stop: the left scan at a rank not below the
 // pivot, the right scan at one not above it. Each function notes the stops among n positions, in
 // the order its scan meets them, into stops (room for n) and returns how many there are. Without
-// a branch per position; sixty-four bytes of ranks at a time where the processor has AVX-512BW.
+// a branch per position; sixty-four bytes of ranks at a time at the avx512 scan level
+// (scan_level.h), one rank at a time below it.
 #pragma once
 
 #include <cstdint>

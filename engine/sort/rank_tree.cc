@@ -147,21 +147,21 @@ struct RankTreeSteps {
 
 namespace {
 
-#if defined(VELMORA_WIDE_BLOCKS)
+#if defined(VELMORA_AVX512)
 // The wide form's steps are inlined into these, compiled for the processor that has them.
 using Wide = RankTreeSteps<WideRankLanes>;
-VELMORA_WIDE __attribute__((flatten)) void WideRefresh(RankTree& tree, const uint32_t* ranks, SortRange part) {
+VELMORA_AVX512_TARGET __attribute__((flatten)) void WideRefresh(RankTree& tree, const uint32_t* ranks, SortRange part) {
   Wide::Refresh(tree, ranks, part);
 }
-VELMORA_WIDE __attribute__((flatten)) void WideChanged(RankTree& tree, const uint32_t* ranks, SortRange part,
+VELMORA_AVX512_TARGET __attribute__((flatten)) void WideChanged(RankTree& tree, const uint32_t* ranks, SortRange part,
                                                        int32_t position, uint32_t before) {
   Wide::Changed(tree, ranks, part, position, before);
 }
-VELMORA_WIDE __attribute__((flatten)) int32_t WideFirstAtLeast(const RankTree& tree, const uint32_t* ranks,
+VELMORA_AVX512_TARGET __attribute__((flatten)) int32_t WideFirstAtLeast(const RankTree& tree, const uint32_t* ranks,
                                                                int32_t from, int32_t last, uint32_t v) {
   return Wide::FirstAtLeast(tree, ranks, from, last, v);
 }
-VELMORA_WIDE __attribute__((flatten)) int32_t WideLastAtMost(const RankTree& tree, const uint32_t* ranks,
+VELMORA_AVX512_TARGET __attribute__((flatten)) int32_t WideLastAtMost(const RankTree& tree, const uint32_t* ranks,
                                                              int32_t first, int32_t from, uint32_t v) {
   return Wide::LastAtMost(tree, ranks, first, from, v);
 }
@@ -183,32 +183,32 @@ RankTree::RankTree(int32_t count) : count_(count) {
 }
 
 void RankTree::Refresh(const uint32_t* ranks, SortRange part) {
-#if defined(VELMORA_WIDE_BLOCKS)
-  if (HasWideBlocks()) return WideRefresh(*this, ranks, part);
+#if defined(VELMORA_AVX512)
+  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideRefresh(*this, ranks, part);
 #endif
   Plain::Refresh(*this, ranks, part);
 }
 
 void RankTree::Changed(const uint32_t* ranks, SortRange part, int32_t position, uint32_t before) {
   assert(part.left <= position && position <= part.right);
-#if defined(VELMORA_WIDE_BLOCKS)
-  if (HasWideBlocks()) return WideChanged(*this, ranks, part, position, before);
+#if defined(VELMORA_AVX512)
+  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideChanged(*this, ranks, part, position, before);
 #endif
   Plain::Changed(*this, ranks, part, position, before);
 }
 
 int32_t RankTree::FirstAtLeast(const uint32_t* ranks, int32_t from, int32_t last, uint32_t v) const {
   assert(0 <= from && from <= last && last < count_);
-#if defined(VELMORA_WIDE_BLOCKS)
-  if (HasWideBlocks()) return WideFirstAtLeast(*this, ranks, from, last, v);
+#if defined(VELMORA_AVX512)
+  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideFirstAtLeast(*this, ranks, from, last, v);
 #endif
   return Plain::FirstAtLeast(*this, ranks, from, last, v);
 }
 
 int32_t RankTree::LastAtMost(const uint32_t* ranks, int32_t first, int32_t from, uint32_t v) const {
   assert(0 <= first && first <= from && from < count_);
-#if defined(VELMORA_WIDE_BLOCKS)
-  if (HasWideBlocks()) return WideLastAtMost(*this, ranks, first, from, v);
+#if defined(VELMORA_AVX512)
+  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideLastAtMost(*this, ranks, first, from, v);
 #endif
   return Plain::LastAtMost(*this, ranks, first, from, v);
 }

@@ -55,7 +55,8 @@ constexpr std::string_view UpToNul(std::string_view s) {
   return s;
 }
 
-// FindPos for a pattern that holds no 0x00 byte.
+// FindPos for a pattern that holds no 0x00 byte. This search and FindRawPair run in every line's
+// passes: they are defined with their faster forms in engine/simd/byte_search.cc.
 int32_t FindPosOfWhole(std::string_view text, std::string_view pattern, const LeadByteSet& leads);
 
 // 1-based position of the first occurrence of pattern in text that does not begin on a trail
