@@ -12,7 +12,7 @@
 #include <QProgressBar>
 #include <QThread>
 
-#include "ui/Unit1.h"
+#include "ui/velmora_form.h"
 #include "ui/cp932_text.h"
 
 namespace velmora::ui {

@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "engine/io/run_signals.h"
-#include "ui/Unit1.h"
+#include "ui/velmora_form.h"
 #include "ui/error_text.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_translations.h"

@@ -1,4 +1,4 @@
-#include "ui/Unit1.h"
+#include "ui/velmora_form.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
