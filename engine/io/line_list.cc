@@ -89,7 +89,7 @@ class LineSplitter {
     to.resize(kept + from.size());  // left unwritten: the loop below touches it first
     LineList::Slot* end = to.data() + kept;
     char* content = const_cast<char*>(bounds_[0]);
-    SplitWork(static_cast<int32_t>(from.size()), [&](int32_t begin, int32_t stop) {
+    SplitWork(static_cast<int32_t>(from.size()), [&](int32_t begin, int32_t stop, int) {
       for (int32_t k = begin; k < stop; ++k) {
         end[k] = LineList::Slot{content + from[k].offset, from[k].size, LineList::kStale};
       }
@@ -98,7 +98,7 @@ class LineSplitter {
 
   template <class Piece>
   void ForEachPiece(Piece&& piece) {
-    SplitWork(2, [&](int32_t begin, int32_t end) {
+    SplitWork(2, [&](int32_t begin, int32_t end, int) {
       for (int32_t k = begin; k < end; ++k) piece(k);
     }, bounds_[1] < bounds_[2] ? 2 : 3);
   }

@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "engine/run/entry_check.h"
 #include "engine/text/errors.h"
 #include "engine/run/headword_sort.h"
-#include "engine/io/large_array.h"
-#include "engine/run/line_sweep.h"
+#include "engine/run/output_writer.h"
 #include "engine/text/paths.h"
 #include "engine/run/removal_passes.h"
-#include "engine/threads/split_work.h"
 #include "engine/text/texts.h"
 
 namespace velmora {
@@ -23,10 +19,6 @@ namespace {
 
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
-// The output is gathered in buffers of twice this, one huge page (large_array.h).
-constexpr size_t kGatherBytes = kHugePageBytes / 2;
-// From this many blocks on, both threads count the output's block sizes.
-constexpr int32_t kParallelSizeBlocks = 8;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   struct stat first {}, second {};
@@ -103,83 +95,10 @@ void Converter::CheckOutputNames(const std::string& source) {
   InspectTarget(fs_, LogPath);
 }
 
-// The output is written a block of lines at a time (the progress cadence of line_sweep.h). Into a
-// new file the blocks go at their own places, from two threads, each gathering its lines into a
-// buffer of its own and writing them out about a megabyte at a time (a longer line goes out as it
-// stands); a pipe or a device takes the lines in order.
 void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
   ShowPhase(texts::kPhaseWriting);
   ReplacingFile& output = file.emplace(fs_, OutputPath, new_file_mode_);
-  const LineList::Slot* slots = DicLines.Slots();
-  int32_t blocks = (LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
-  auto show_block = [this](int32_t block) { ShowLineProgress(block * kSweepBlockLines); };
-  auto line_at = [slots, this](int32_t i) {
-    if (i + kPrefetchLinesAhead < LineCount) PrefetchLineBytes(slots[i + kPrefetchLinesAhead]);
-    return std::string_view(slots[i].data, slots[i].size);
-  };
-  if (!output.positional()) {
-    for (int32_t i = 0; i < LineCount; ++i) {
-      if (i % kSweepBlockLines == 0) show_block(i / kSweepBlockLines);
-      std::string_view line = line_at(i);
-      if (line.empty()) continue;
-      output.Append(line);
-      output.Append("\r\n");
-      ++WrittenCount;
-    }
-  } else {
-    // The blocks' sizes, counted by both threads, then summed into their places in the file.
-    std::vector<uint64_t> block_offsets(static_cast<size_t>(blocks) + 1, 0);
-    int32_t written[2] = {0, 0};
-    SplitWork(blocks, [&](int32_t first, int32_t last) {
-      int32_t count = 0;
-      for (int32_t b = first; b < last; ++b) {
-        uint64_t size = 0;
-        int32_t end = std::min(LineCount, (b + 1) * kSweepBlockLines);
-        for (int32_t i = b * kSweepBlockLines; i < end; ++i) {
-          if (slots[i].size == 0) continue;
-          size += slots[i].size + 2;
-          ++count;
-        }
-        block_offsets[b + 1] = size;
-      }
-      written[first == 0 ? 0 : 1] = count;
-    }, kParallelSizeBlocks);
-    WrittenCount = written[0] + written[1];
-    for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
-    LargeArray<char> buffers[2];
-    SweepBlocks(*this, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
-      uint64_t offset = block_offsets[begin / kSweepBlockLines];
-      auto put = [&](std::string_view bytes) {
-        output.WriteAt(offset, bytes);
-        offset += bytes.size();
-      };
-      // Below kGatherBytes gathered, a shorter line and its CR LF always fit behind.
-      LargeArray<char>& buffer = buffers[thread.index];
-      if (!buffer) buffer = LargeArray<char>(2 * kGatherBytes);
-      char* gathered = buffer.data();
-      size_t used = 0;
-      for (int32_t i = begin; i < end; ++i) {
-        std::string_view line = line_at(i);
-        if (line.empty()) continue;
-        if (line.size() >= kGatherBytes) {
-          put({gathered, used});
-          used = 0;
-          put(line);
-        } else {
-          std::memcpy(gathered + used, line.data(), line.size());
-          used += line.size();
-        }
-        gathered[used++] = '\r';
-        gathered[used++] = '\n';
-        if (used >= kGatherBytes) {
-          put({gathered, used});
-          used = 0;
-        }
-      }
-      put({gathered, used});
-      return 0;
-    });
-  }
+  WrittenCount = WriteOutputLines(*this, output);
   output.Finish();
   EndPhase();
 }

@@ -7,8 +7,6 @@
 #include <exception>
 #include <mutex>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
+#include "engine/threads/split_work.h"
 
 namespace velmora {
 namespace {
@@ -116,10 +115,10 @@ class BlockChecker {
   FirstByteCounts& first_bytes() { return first_bytes_; }
 
   void Run() {
-    std::thread helper;
-    if (blocks_ >= kParallelMinBlocks) {
-      try {
-        helper = std::thread([this] {
+    // Without a second thread this thread examines every block.
+    WithHelperThread(
+        blocks_ >= kParallelMinBlocks,
+        [this] {
           try {
             ExamineBlocks(false);
           } catch (...) {
@@ -127,20 +126,8 @@ class BlockChecker {
             helper_failure_ = std::current_exception();
             examined_changed_.notify_all();
           }
-        });
-      } catch (const std::system_error&) {
-        // No second thread to be had: this thread examines every block.
-      }
-    }
-    try {
-      ExamineBlocks(true);
-    } catch (...) {
-      Stop();
-      if (helper.joinable()) helper.join();
-      throw;
-    }
-    Stop();
-    if (helper.joinable()) helper.join();
+        },
+        [this](bool) { ExamineBlocks(true); }, [this] { Stop(); });
   }
 
  private:

@@ -124,15 +124,15 @@ constexpr size_t kMostFirstLines = 2 * kSweepBlockLines;
 // looked at leave it open.
 bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks, const std::vector<Stage>& stages,
                                ExampleSeparatorSearch& search) {
-  std::vector<std::pair<uint32_t, int32_t>> pieces[2];  // rank, line; of each half of the lines
-  SplitWork(lines.Count(), [&](int32_t begin, int32_t end) {
-    std::vector<std::pair<uint32_t, int32_t>>& found = pieces[begin == 0 ? 0 : 1];
+  std::vector<std::pair<uint32_t, int32_t>> pieces[kMaxWorkThreads];  // rank, line; of each piece
+  int piece_count = SplitWork(lines.Count(), [&](int32_t begin, int32_t end, int piece) {
+    std::vector<std::pair<uint32_t, int32_t>>& found = pieces[piece];
     for (int32_t i = begin; i < end && found.size() <= kMostFirstLines; ++i) {
       if (ranks[i] < kFirstRanks) found.emplace_back(ranks[i], i);
     }
   });
   std::vector<std::pair<uint32_t, int32_t>>& first = pieces[0];
-  first.insert(first.end(), pieces[1].begin(), pieces[1].end());
+  for (int piece = 1; piece < piece_count; ++piece) first.insert(first.end(), pieces[piece].begin(), pieces[piece].end());
   if (first.size() > kMostFirstLines) return false;
   std::sort(first.begin(), first.end());
   SweepThread thread;

@@ -318,7 +318,7 @@ FirstByteCounts CountFirstBytes(Slot* slots, int32_t count, uint32_t skip, bool*
   counts.blocks.assign(2, {});
   std::atomic<bool> entries_only{true};
   Ranker ranker(slots, skip);
-  SplitWork(2, [&](int32_t first, int32_t last) {
+  SplitWork(2, [&](int32_t first, int32_t last, int) {
     for (int32_t b = first; b < last; ++b) {
       std::array<int32_t, 256>& sizes = counts.blocks[b];
       bool entries = true;
@@ -370,7 +370,7 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
   }
   std::atomic<bool> as_counted{true};
   Ranker ranker(slots, skip);
-  SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last) {
+  SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last, int) {
     for (int32_t b = first; b < last; ++b) {
       std::array<size_t, 256>& places = next[b];
       auto [begin, end] = BlockLines(counts, b, count);
@@ -414,12 +414,12 @@ LargeArray<uint32_t> RankHeadwordKeys(Slot* slots, int32_t count, const FirstByt
   for (unsigned d = 0; d < 256; ++d) largest = std::max(largest, starts[d + 1] - starts[d]);
   // The buckets differ much in size: each thread takes the next as it becomes free. A bucket's
   // ranks go to the slots for now: the order still holds the lines of the buckets not yet ranked.
-  Ranker rankers[2] = {Ranker(slots, skip, largest), Ranker(slots, skip, largest)};
+  Ranker rankers[kMaxWorkThreads] = {Ranker(slots, skip, largest), Ranker(slots, skip, largest)};
   TakeInTurns(256, [&](int32_t d, int thread) {
     size_t size = starts[d + 1] - starts[d];
     if (size > 0) rankers[thread].RankBucket(order.data() + starts[d], size, static_cast<uint32_t>(starts[d]));
   }, count >= kSplitMinCount);
-  SplitWork(count, [&](int32_t begin, int32_t end) {
+  SplitWork(count, [&](int32_t begin, int32_t end, int) {
     for (int32_t i = begin; i < end; ++i) {
       order[i] = slots[i].cached;
       slots[i].cached = LineList::kStale;

@@ -13,11 +13,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/sort/quicksort.h"
+#include "engine/threads/split_work.h"
 
 namespace velmora {
 
@@ -69,17 +68,14 @@ void ParallelQuickSort(Part range, MainPartition& main_partition, HelperPartitio
     }
   };
 
-  std::thread helper;
-  try {
-    helper = std::thread([&] {
-      sort_parts(helper_partition, false);
-      helper_done();
-    });
-  } catch (const std::system_error&) {
-    // No second thread to be had: the calling thread sorts everything.
-  }
-  sort_parts(main_partition, true);
-  if (helper.joinable()) helper.join();
+  // Without a second thread the calling thread sorts everything.
+  WithHelperThread(
+      true,
+      [&] {
+        sort_parts(helper_partition, false);
+        helper_done();
+      },
+      [&](bool) { sort_parts(main_partition, true); });
   wait();
 }
 

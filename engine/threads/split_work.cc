@@ -6,16 +6,16 @@
 #include <thread>
 
 namespace velmora {
-void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end)>& work,
-               int32_t min_count) {
-  int32_t middle = count / 2;
-  std::thread helper;
+
+void WithHelperThread(bool two_threads, const std::function<void()>& helper,
+                      const std::function<void(bool helped)>& own, const std::function<void()>& finish) {
+  std::thread thread;
   std::exception_ptr helper_failure;
-  if (count >= min_count && count >= 2) {
+  if (two_threads) {
     try {
-      helper = std::thread([&] {
+      thread = std::thread([&] {
         try {
-          work(middle, count);
+          helper();
         } catch (...) {
           helper_failure = std::current_exception();
         }
@@ -24,14 +24,31 @@ void SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t en
       // No second thread to be had: the calling thread does it all.
     }
   }
+  auto end_helper = [&] {
+    if (finish) finish();
+    if (thread.joinable()) thread.join();
+  };
   try {
-    work(0, helper.joinable() ? middle : count);
+    own(thread.joinable());
   } catch (...) {
-    if (helper.joinable()) helper.join();
+    end_helper();
     throw;
   }
-  if (helper.joinable()) helper.join();
+  end_helper();
   if (helper_failure) std::rethrow_exception(helper_failure);
+}
+
+int SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end, int piece)>& work,
+              int32_t min_count) {
+  const int32_t middle = count / 2;
+  int pieces = 1;
+  WithHelperThread(
+      count >= min_count && count >= 2, [&] { work(middle, count, 1); },
+      [&](bool helped) {
+        pieces = helped ? 2 : 1;
+        work(0, helped ? middle : count, 0);
+      });
+  return pieces;
 }
 
 void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>& work, bool two_threads) {
@@ -39,31 +56,17 @@ void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>
   auto take = [&](int thread) {
     for (int32_t k; (k = next.fetch_add(1)) < count;) work(k, thread);
   };
-  std::thread helper;
-  std::exception_ptr helper_failure;
-  if (two_threads && count >= 2) {
-    try {
-      helper = std::thread([&] {
+  WithHelperThread(
+      two_threads && count >= 2,
+      [&] {
         try {
           take(1);
         } catch (...) {
-          helper_failure = std::current_exception();
-          next = count;
+          next = count;  // the calling thread takes no more
+          throw;
         }
-      });
-    } catch (const std::system_error&) {
-      // No second thread to be had: the calling thread takes every index.
-    }
-  }
-  try {
-    take(0);
-  } catch (...) {
-    next = count;
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) helper.join();
-  if (helper_failure) std::rethrow_exception(helper_failure);
+      },
+      [&](bool) { take(0); }, [&] { next = count; });
 }
 
 }  // namespace velmora
