@@ -6,11 +6,13 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/byte_parts.h"
 #include "tests/support/files.h"
 
 namespace velmora {
 namespace {
 
+using testing::CopyPart;
 using Rule = bool (*)(std::string_view, Bytes&);
 
 // Lines are written in UTF-8 and encoded to code page 932 for the rule; after is nullptr when the

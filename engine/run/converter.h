@@ -51,15 +51,8 @@ class Converter {
   void EndPhase();
   // Lets the host handle what came in meanwhile; the bar stays as it is.
   void ProcessEvents();
-  // Called once by every comparison of the sort; moves the bar at every 20000th.
-  void CountComparison() {
-    if (++CompareCount == kComparisonsPerTick) {
-      CompareCount = 0;
-      SortTick(1);
-    }
-  }
-  // The same for `comparisons` comparisons made elsewhere, counted at once: the ticks they pass
-  // are shown once, at the last one's value.
+  // Counts `comparisons` comparisons of the sort, made elsewhere, at once; the bar moves at every
+  // 20000th, and the ticks they pass are shown once, at the last one's value.
   void CountComparisons(int64_t comparisons);
   // Whether the host wants the option's pass; read once a run, before the first pass.
   bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }

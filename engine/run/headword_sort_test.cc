@@ -332,7 +332,7 @@ TEST(HeadwordSortTest, ComparisonsCountedAtOnceTickAsOneAtATimeAndNeverWrap) {
   EXPECT_EQ(converter.SortTicks, 2);
   EXPECT_EQ(converter.CompareCount, 5000);
   EXPECT_EQ(host.calls, (Lines{"progress 66", "events"}));
-  for (int k = 0; k < 15000; ++k) converter.CountComparison();
+  for (int k = 0; k < 15000; ++k) converter.CountComparisons(1);
   EXPECT_EQ(converter.SortTicks, 3);
   EXPECT_EQ(converter.CompareCount, 0);
 

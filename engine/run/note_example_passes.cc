@@ -79,12 +79,6 @@ bool ExampleSeparatorSearch::TakeUnordered(int32_t slash_lines, int32_t bullet_l
   return true;
 }
 
-std::string_view DetectExampleSeparator(const Converter& run) {
-  ExampleSeparatorSearch search;
-  search.LookAt(run.DicLines, 0, run.LineCount);
-  return search.separator();
-}
-
 void RemoveExamples(Converter& run) {
   std::string_view separator = run.ExampleSeparator;
   uint32_t needed = separator == marks::kSlashExample    ? markers::kSlashExample

@@ -4,7 +4,7 @@
 // A note runs from its "◆" up to the next "■", which stays (it usually opens an example "■・"), or
 // to the end of the line; the "■" is compared as raw bytes at every position, so the second byte
 // of "メ" (83 81) followed by "｡" (A1) reads as "■". Examples are cut off at the first example
-// separator of the line, " / " or "■・", whichever the dictionary uses; DetectExampleSeparator
+// separator of the line, " / " or "■・", whichever the dictionary uses; ExampleSeparatorSearch
 // decides which from the lines themselves. An entry whose line ends right after its first " : "
 // has no translation left and becomes an empty line, which the output skips.
 //
@@ -57,11 +57,6 @@ class ExampleSeparatorSearch {
   int32_t bullet_lines_ = 0;
   std::string_view separator_;
 };
-
-// The separator of ExampleSeparatorSearch over every line of the run; empty when neither is held
-// often enough. Reports no progress.
-std::string_view DetectExampleSeparator(const Converter& run);
-
 
 // Cuts every line at run.ExampleSeparator. REQUIRES: run.ExampleSeparator is not empty
 void RemoveExamples(Converter& run);

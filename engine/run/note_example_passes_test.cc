@@ -75,6 +75,13 @@ TEST(LacksTranslation, OnlyTheFirstSeparatorAtTheEndOrALoneBullet) {
   }
 }
 
+// The separator of a search over every line of the run.
+std::string_view DetectExampleSeparator(const Converter& run) {
+  ExampleSeparatorSearch search;
+  search.LookAt(run.DicLines, 0, run.LineCount);
+  return search.separator();
+}
+
 TEST(DetectExampleSeparator, FirstSeparatorHeldByMoreThanTenLines) {
   const struct {
     int slash_lines;

@@ -17,12 +17,6 @@ ByteKind ByteKindAt(std::string_view s, int32_t p, const LeadByteSet& leads) {
   return leads.Contains(here) ? ByteKind::kLead : ByteKind::kSingle;
 }
 
-Bytes CopyPart(std::string_view s, int32_t i, int32_t n) {
-  auto length = static_cast<int64_t>(s.size());
-  if (i < 1 || i > length || n < 0) return Bytes();
-  return Bytes(s.substr(i - 1, n));
-}
-
 void CutPart(Bytes& s, int32_t i, int32_t n) {
   auto length = static_cast<int64_t>(s.size());
   if (s.empty() || i < 1 || i > length || n <= 0) return;

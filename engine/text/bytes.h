@@ -6,7 +6,6 @@
 //
 //   Bytes line = "\x81\xA1" "apple : x";          // "■apple : x"
 //   int32_t s = FindPos(line, " : ");             // 8
-//   Bytes head = CopyPart(line, 1, s);            // "■apple "
 //   CutPart(line, s, 3);                          // "■applex"
 #pragma once
 
@@ -73,9 +72,6 @@ inline int32_t FindPos(std::string_view text, std::string_view pattern,
 // REQUIRES: each pair is two bytes, the second not 0x00; step is 1 or 2
 size_t FindRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
                    size_t step = 1);
-
-// The min(n, length - i + 1) bytes from position i; empty when i < 1, i > length or n < 0.
-Bytes CopyPart(std::string_view s, int32_t i, int32_t n);
 
 // Removes min(n, length - i + 1) bytes from position i; nothing when i or n is out of range.
 void CutPart(Bytes& s, int32_t i, int32_t n);

@@ -1,5 +1,7 @@
 #include "engine/text/bytes.h"
 
+#include "tests/support/byte_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,6 +14,7 @@ namespace velmora {
 namespace {
 
 using testing::Cp932;
+using testing::CopyPart;
 
 struct FindCase {
   const char* name;
