@@ -27,7 +27,8 @@ using velmora::bench::GeneratorOptions;
 
 constexpr uint64_t kShuffleStream = 0x73687566666C6521;
 constexpr const char* kUsage =
-    "usage: generate-dictionary [--seed N] [--shuffle] [--slash-examples] [--rejected N] LINES OUTPUT\n";
+    "usage: generate-dictionary [--seed N] [--shuffle] [--slash-examples] [--rejected N] LINES "
+    "OUTPUT\n";
 
 struct CommandLine {
   GeneratorOptions options;

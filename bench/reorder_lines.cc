@@ -23,12 +23,13 @@
 
 #include "bench/generator/line_file_writer.h"
 #include "bench/generator/loaded_orders.h"
-#include "engine/text/bytes.h"
 #include "engine/rules/headword_key.h"
+#include "engine/text/bytes.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: reorder-lines twice|organ-pipe|adversary [--lines N] SORTED OUTPUT\n";
+constexpr const char* kUsage =
+    "usage: reorder-lines twice|organ-pipe|adversary [--lines N] SORTED OUTPUT\n";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,8 +52,8 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 std::vector<std::string_view> OnePerHeadword(const std::vector<std::string_view>& sorted) {
   std::vector<std::string_view> distinct;
   for (std::string_view line : sorted) {
-    if (distinct.empty() ||
-        velmora::CompareFolded(velmora::HeadwordKey(distinct.back()), velmora::HeadwordKey(line)) != 0) {
+    if (distinct.empty() || velmora::CompareFolded(velmora::HeadwordKey(distinct.back()),
+                                                   velmora::HeadwordKey(line)) != 0) {
       distinct.push_back(line);
     }
   }
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     if (error != std::errc() || end != args[2].data() + args[2].size() || limit < 0) limit = -2;
     args.erase(args.begin() + 1, args.begin() + 3);
   }
-  const bool known = args.size() == 3 && (args[0] == "twice" || args[0] == "organ-pipe" || args[0] == "adversary");
+  const bool known =
+      args.size() == 3 && (args[0] == "twice" || args[0] == "organ-pipe" || args[0] == "adversary");
   if (!known || limit == -2) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -78,7 +80,8 @@ int main(int argc, char** argv) {
     const std::string text = ReadFile(std::string(args[1]));
     std::vector<std::string_view> lines = SplitLines(text);
     if (args[0] == "adversary") lines = OnePerHeadword(lines);
-    if (limit >= 0 && static_cast<size_t>(limit) < lines.size()) lines.resize(static_cast<size_t>(limit));
+    if (limit >= 0 && static_cast<size_t>(limit) < lines.size())
+      lines.resize(static_cast<size_t>(limit));
     const int32_t n = static_cast<int32_t>(lines.size());
     velmora::bench::LineFileWriter out{std::string(args[2])};
     if (args[0] == "twice") {
@@ -86,8 +89,9 @@ int main(int argc, char** argv) {
         for (std::string_view line : lines) out.Write(line);
       }
     } else {
-      const std::vector<int32_t> order = args[0] == "organ-pipe" ? velmora::bench::OrganPipeOrder(n)
-                                                                 : velmora::bench::QuicksortAdversaryOrder(n);
+      const std::vector<int32_t> order = args[0] == "organ-pipe"
+                                             ? velmora::bench::OrganPipeOrder(n)
+                                             : velmora::bench::QuicksortAdversaryOrder(n);
       for (int32_t place : order) out.Write(lines[static_cast<size_t>(place)]);
     }
     out.Commit();

@@ -14,11 +14,11 @@
 
 #include "cli/cp932.h"
 #include "cli/terminal_host.h"
+#include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
 #include "engine/simd/scan_level.h"
 #include "engine/text/errors.h"
 #include "engine/text/paths.h"
-#include "engine/io/run_signals.h"
 
 namespace {
 
@@ -53,9 +53,10 @@ bool IsNameRefusal(velmora::FileError::Kind kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Sorts an English-Japanese dictionary (code page 932, one entry per line) by\n"
-               "headword, strips the selected fields and writes the result and a log beside it.",
-               "velmora-cli"};
+  CLI::App app{
+      "Sorts an English-Japanese dictionary (code page 932, one entry per line) by\n"
+      "headword, strips the selected fields and writes the result and a log beside it.",
+      "velmora-cli"};
   velmora::TerminalSettings settings;
   bool all = false;
   app.add_option("SOURCE", settings.source, "the dictionary file")->required();
@@ -67,8 +68,9 @@ int main(int argc, char** argv) {
   }
   app.add_flag("--all", all, "all eight removals");
   app.add_flag("-q,--quiet", settings.quiet, "print nothing but errors");
-  app.set_version_flag("--version", "velmora-cli 0.80\nscans: " +
-                                       std::string(velmora::ScanLevelName(velmora::ActiveScanLevel())));
+  app.set_version_flag("--version",
+                       "velmora-cli 0.80\nscans: " +
+                           std::string(velmora::ScanLevelName(velmora::ActiveScanLevel())));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

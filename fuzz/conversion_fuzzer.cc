@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/run/converter.h"
 #include "engine/io/line_list.h"
+#include "engine/run/converter.h"
 #include "engine/run/run_host.h"
 
 namespace {
@@ -33,12 +33,12 @@ using velmora::Converter;
 using velmora::LineList;
 using velmora::RemovalOption;
 
-#define FUZZ_CHECK(condition)                                            \
-  do {                                                                   \
-    if (!(condition)) {                                                  \
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                      \
-    }                                                                    \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)
 
 // A host without a window: every option checked, nothing shown.

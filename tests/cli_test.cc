@@ -30,7 +30,8 @@ TEST(CliTest, ConvertsIntoProposedNameAndPrintsTheMessageInUtf8) {
   EXPECT_EQ(ReadFile(dir.File("dicts.txt")), Dictionary({"■apple : りんご", "■zebra : シマウマ"}));
   EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
   EXPECT_EQ(run.out,
-            "辞書のソートが完了しました\n1個のエラーになりそうなデータを削除しました\n項目数 2\n処理時間 0秒\n");
+            "辞書のソートが完了しました\n1個のエラーになりそうなデータを削除しました\n項目数 "
+            "2\n処理時間 0秒\n");
 }
 
 TEST(CliTest, BareOutputNameGoesIntoTheSourceFolder) {
@@ -49,7 +50,8 @@ TEST(CliTest, HundredBadLinesStopWithStatus3AndWriteOnlyTheLog) {
   WriteFile(dir.File("dicts.txt"), "earlier output");
   ChildOutcome run = RunCli(dir, {dir.File("dict.txt")});
   EXPECT_EQ(run.exit_status, 3);
-  EXPECT_EQ(run.out, "エラー多数により中断しました\n指定ファイルが間違っていないか確認してください\n");
+  EXPECT_EQ(run.out,
+            "エラー多数により中断しました\n指定ファイルが間違っていないか確認してください\n");
   EXPECT_EQ(ReadFile(dir.File("dicts.txt")), "earlier output");
   EXPECT_TRUE(FileExists(dir.File("dicts.LOG")));
 }
@@ -65,7 +67,8 @@ TEST(CliTest, FailuresNameTheFileAndExitWith1Or2ForARefusedName) {
   WriteFile(dir.File("dicts.LOG"), Dictionary({"■a : b"}));
   const std::vector<Case> cases = {
       {{dir.File("missing.txt")}, 1, "ファイル " + dir.File("missing.txt") + " は開けません"},
-      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")}, 1,
+      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
+       1,
        "ファイル " + dir.File("no-such-folder/out.txt") + " を作成できません"},
       {{dir.File("dict.txt"), dir.File("out.log")}, 2, dir.File("out.log")},
       {{dir.File("dicts.LOG"), dir.File("dicts.txt")}, 2, dir.File("dicts.LOG")},
@@ -122,11 +125,13 @@ TEST(CliTest, UsageErrorsExitWith2AndHelpWith0) {
 // processor lacks, or a name of none, ends the run with a message before it starts.
 TEST(CliTest, RunsAtTheScanLevelItIsGiven) {
   TempDir dir;
-  EXPECT_NE(RunCli(dir, {"--version"}).out.find("scans: " + std::string(ScanLevelName(ActiveScanLevel()))),
+  EXPECT_NE(RunCli(dir, {"--version"})
+                .out.find("scans: " + std::string(ScanLevelName(ActiveScanLevel()))),
             std::string::npos);
   for (ScanLevel level : {ScanLevel::kScalar, ScanLevel::kSse2, ScanLevel::kAvx512}) {
     const std::string name(ScanLevelName(level));
-    ChildOutcome run = RunChild(dir, {"/usr/bin/env", "VELMORA_SCANS=" + name, VELMORA_CLI_PATH, "--version"});
+    ChildOutcome run =
+        RunChild(dir, {"/usr/bin/env", "VELMORA_SCANS=" + name, VELMORA_CLI_PATH, "--version"});
     if (level <= WidestScanLevel()) {
       EXPECT_EQ(run.exit_status, 0) << name;
       EXPECT_NE(run.out.find("scans: " + name), std::string::npos) << name << ": " << run.out;
@@ -135,9 +140,11 @@ TEST(CliTest, RunsAtTheScanLevelItIsGiven) {
       EXPECT_NE(run.err.find("cannot run the " + name + " scans"), std::string::npos) << run.err;
     }
   }
-  ChildOutcome unknown = RunChild(dir, {"/usr/bin/env", "VELMORA_SCANS=avx1024", VELMORA_CLI_PATH, "--version"});
+  ChildOutcome unknown =
+      RunChild(dir, {"/usr/bin/env", "VELMORA_SCANS=avx1024", VELMORA_CLI_PATH, "--version"});
   EXPECT_EQ(unknown.exit_status, 2);
-  EXPECT_NE(unknown.err.find("VELMORA_SCANS=avx1024: no such scan level"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("VELMORA_SCANS=avx1024: no such scan level"), std::string::npos)
+      << unknown.err;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <QProgressBar>
 #include <QThread>
 
-#include "ui/velmora_form.h"
 #include "ui/cp932_text.h"
+#include "ui/velmora_form.h"
 
 namespace velmora::ui {
 

@@ -10,11 +10,11 @@
 #include <exception>
 
 #include "engine/io/run_signals.h"
-#include "ui/velmora_form.h"
 #include "ui/error_text.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_translations.h"
 #include "ui/single_instance.h"
+#include "ui/velmora_form.h"
 
 namespace {
 

@@ -117,7 +117,8 @@ TEST(StartUp, RunEndingSignalsAreCaughtAndStillEndTheProgram) {
     return 0ull;
   };
   unsigned long long wanted = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) wanted |= 1ull << (signal_number - 1);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    wanted |= 1ull << (signal_number - 1);
   EXPECT_TRUE(WaitFor([&] { return (caught() & wanted) == wanted; })) << std::hex << caught();
   kill(velmora, SIGTERM);
   std::optional<int> status = WaitForExit(velmora);

@@ -223,8 +223,8 @@ TEST_F(FormTest, EveryTextOfPanel0FitsItsWidth) {
        {texts::kPhaseLoading, texts::kPhaseChecking, texts::kPhaseSorting, texts::kPhaseRestoring,
         texts::kPhaseReadings, texts::kPhasePronunciation, texts::kPhaseKanaPronunciation,
         texts::kPhaseSyllabification, texts::kPhaseInflections, texts::kPhaseLevelMarks,
-        texts::kPhaseNotes, texts::kPhaseExamples, texts::kPhaseEmptyEntries,
-        texts::kPhaseWriting, texts::kStatusDone, texts::kStatusStopped}) {
+        texts::kPhaseNotes, texts::kPhaseExamples, texts::kPhaseEmptyEntries, texts::kPhaseWriting,
+        texts::kStatusDone, texts::kStatusStopped}) {
     shown << DecodeCp932(text);
   }
   auto* panel = Child<QLabel>("StatusPanel0");
@@ -314,7 +314,8 @@ TEST_F(FormTest, FilesNamedAtStartAreTakenAsADrop) {
   };
   const Row rows[] = {
       {{absolute}, absolute, Native(dir_.File("dicts.txt"))},
-      {{"dict.txt"}, QDir::current().absoluteFilePath("dict.txt"),
+      {{"dict.txt"},
+       QDir::current().absoluteFilePath("dict.txt"),
        QDir::current().absoluteFilePath("dicts.txt")},
       {{}, "kept", "kept too"},
       {{absolute, absolute}, "kept", "kept too"},
@@ -334,10 +335,8 @@ TEST_F(FormTest, BrowseDialogProposesTheOutputName) {
     const char* proposal;
   };
   const Row rows[] = {
-      {"/data/dict.txt", "/data/dicts.txt"},
-      {"/data/words", "/data/wordss"},
-      {"/old.dic/words", "/old.dic/wordss"},
-      {"/data/a.b.txt", "/data/a.bs.txt"},
+      {"/data/dict.txt", "/data/dicts.txt"},     {"/data/words", "/data/wordss"},
+      {"/old.dic/words", "/old.dic/wordss"},     {"/data/a.b.txt", "/data/a.bs.txt"},
       {"/データ/辞書.TXT", "/データ/辞書s.TXT"},
   };
   for (const Row& row : rows) {
@@ -368,10 +367,9 @@ TEST_F(FormTest, CheckAllButtonDecidesByItsCaptionAlone) {
     const char* caption_after;
   };
   const Row rows[] = {
-      {"全てチェック", 0x00, true, "全てクリア"},
-      {"全てクリア", 0xFF, false, "全てチェック"},
-      {"全てチェック", 0x05, true, "全てクリア"},  // some ticked by hand
-      {"全てチェック", 0xFF, true, "全てクリア"},  // all ticked by hand
+      {"全てチェック", 0x00, true, "全てクリア"},  {"全てクリア", 0xFF, false, "全てチェック"},
+      {"全てチェック", 0x05, true, "全てクリア"},   // some ticked by hand
+      {"全てチェック", 0xFF, true, "全てクリア"},   // all ticked by hand
       {"全てクリア", 0x00, false, "全てチェック"},  // all cleared by hand
   };
   auto* button = Child<QPushButton>("AllChkButton");
@@ -415,10 +413,11 @@ TEST_F(FormTest, RunFromTheWindowReportsAndReturnsToIdle) {
   const FakeDialogs::Box& box = dialogs_.messages.front();
   EXPECT_EQ(box.parent, form_.get());
   EXPECT_EQ(box.caption, QStringLiteral("ソート完了"));
-  EXPECT_TRUE(box.text.startsWith(QStringLiteral("辞書のソートが完了しました\n"
-                                                 "1個のエラーになりそうなデータを削除しました\n"
-                                                 "項目数 3\n"
-                                                 "処理時間 ")))
+  EXPECT_TRUE(
+      box.text.startsWith(QStringLiteral("辞書のソートが完了しました\n"
+                                         "1個のエラーになりそうなデータを削除しました\n"
+                                         "項目数 3\n"
+                                         "処理時間 ")))
       << box.text.toStdString();
   EXPECT_TRUE(box.text.endsWith(QStringLiteral("秒\n"))) << box.text.toStdString();
   // The message box comes up with the outcome shown but the panel still locked.

@@ -41,7 +41,8 @@ void GenerateDictionary(const GeneratorOptions& options,
     }
     int64_t from = rejections_made * options.lines / rejected;
     int64_t to = (rejections_made + 1) * options.lines / rejected;
-    next_rejection = from + static_cast<int64_t>(rejection_random.Below(static_cast<size_t>(to - from)));
+    next_rejection =
+        from + static_cast<int64_t>(rejection_random.Below(static_cast<size_t>(to - from)));
   };
   plan_rejection();
 
@@ -51,7 +52,8 @@ void GenerateDictionary(const GeneratorOptions& options,
   auto emit_due_rejections = [&](const Headword* headword) {
     while (written == next_rejection) {
       bool plain = headword != nullptr && headword->word != Headword::kNoWord;
-      ComposeRejectedLine(rejection_random, plain ? std::string_view(headword->text) : "word", line);
+      ComposeRejectedLine(rejection_random, plain ? std::string_view(headword->text) : "word",
+                          line);
       emit(line);
       ++written;
       ++rejections_made;

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/bytes.h"
-#include "engine/run/converter.h"
 #include "engine/rules/headword_key.h"
+#include "engine/run/converter.h"
+#include "engine/text/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 
@@ -71,8 +71,8 @@ TEST(DictionaryGeneratorTest, EveryMarkerAndExampleStyleAppears) {
   GeneratorOptions options;
   options.lines = 20000;
   std::string block = GenerateDictionaryText(options);
-  for (const char* marker : {"｛", "【発音】", "【発音！】", "【＠】", "【分節】", "【変化】", "【レベル】",
-                             "【大学入試】", "◆", "■・"}) {
+  for (const char* marker : {"｛", "【発音】", "【発音！】", "【＠】", "【分節】", "【変化】",
+                             "【レベル】", "【大学入試】", "◆", "■・"}) {
     EXPECT_NE(FindPos(block, velmora::testing::Cp932(marker)), 0) << marker;
   }
   EXPECT_EQ(FindPos(block, " / "), 0);

@@ -34,10 +34,18 @@ constexpr std::string_view kLongVowel = "\x81[";  // ー
 
 // '%' stands for the headword.
 constexpr std::string_view kExampleTemplates[] = {
-    "I don't know what % means.",    "The % was bigger than we thought.", "She gave me a %.",
-    "They talked about % for hours.", "Is this % yours?",                 "We need a new %.",
-    "He has never seen % before.",   "Don't % in the house.",            "Can you % it again?",
-    "It was a very % day.",          "The plan to % worked well.",       "You should % more often.",
+    "I don't know what % means.",
+    "The % was bigger than we thought.",
+    "She gave me a %.",
+    "They talked about % for hours.",
+    "Is this % yours?",
+    "We need a new %.",
+    "He has never seen % before.",
+    "Don't % in the house.",
+    "Can you % it again?",
+    "It was a very % day.",
+    "The plan to % worked well.",
+    "You should % more often.",
 };
 
 void AppendPronunciation(Random& random, const Word& word, std::string& line) {
@@ -158,7 +166,8 @@ void EntryComposer::AppendWordFields(const Headword& headword, const Word& word,
       AppendInflection(headword.text, WordClass::kNoun, field());
     }
   }
-  if (random_.Chance(kSyllabificationShare * share)) AppendSyllabification(headword.text, word, field());
+  if (random_.Chance(kSyllabificationShare * share))
+    AppendSyllabification(headword.text, word, field());
 }
 
 void EntryComposer::AppendSense(bool of_word, std::string& line) {

@@ -35,7 +35,8 @@ class EntryComposer {
   static std::string_view ExampleMark(ExampleStyle style);
 
   // Adds the marked fields of a word, each with its usual chance scaled by share.
-  void AppendWordFields(const Headword& headword, const Word& word, double share, std::string& line);
+  void AppendWordFields(const Headword& headword, const Word& word, double share,
+                        std::string& line);
   void AppendSense(bool of_word, std::string& line);
   void AppendTranslation(std::string& line);
   void AppendExample(std::string_view headword, std::string& line);

@@ -20,13 +20,14 @@ constexpr size_t kNearDistance = 64;
 
 // '%' stands for a word, '#' for a second one.
 constexpr std::string_view kPhrasePatterns[] = {
-    "take a %", "% up",  "% out", "% off",   "in %",          "a % of", "% and #", "the %",
-    "make %",   "% away", "by %", "% in #", "get %",         "% or #", "as % as", "not % at all",
+    "take a %", "% up",   "% out", "% off",  "in %",  "a % of", "% and #", "the %",
+    "make %",   "% away", "by %",  "% in #", "get %", "% or #", "as % as", "not % at all",
 };
 // Every form here passes the entry check: its ':' and '=' are protected, its '~' gets a space
 // when it lacks one, and its '_' never stands between two letters or digits.
 constexpr std::string_view kSpecialPatterns[] = {
-    "%:#", "% 2:1", "%: a #", "%=#", "%=1", "~%", "% ~ #", "%~#", "% of~", "___ %", "% ___", "__%__",
+    "%:#",   "% 2:1", "%: a #", "%=#",   "%=1",   "~%",
+    "% ~ #", "%~#",   "% of~",  "___ %", "% ___", "__%__",
 };
 
 Word MakeWord(Random& random) {

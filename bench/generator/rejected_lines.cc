@@ -14,7 +14,11 @@ void ComposeRejectedLine(Random& random, std::string_view headword, std::string&
       line.append(headword).append(m::kSeparator).append(translation);
       break;
     case 1:  // a space slipped in before the entry mark
-      line.append(" ").append(m::kEntryMark).append(headword).append(m::kSeparator).append(translation);
+      line.append(" ")
+          .append(m::kEntryMark)
+          .append(headword)
+          .append(m::kSeparator)
+          .append(translation);
       break;
     case 2:  // an example sentence broken off its entry
       line.append(m::kBlockExample).append("Take the ").append(headword).append(" with you. ");
@@ -27,7 +31,11 @@ void ComposeRejectedLine(Random& random, std::string_view headword, std::string&
       line.append(m::kEntryMark).append(headword).append(" ").append(translation);
       break;
     case 5:  // an identifier rather than a headword
-      line.append(m::kEntryMark).append(headword).append("_id").append(m::kSeparator).append(translation);
+      line.append(m::kEntryMark)
+          .append(headword)
+          .append("_id")
+          .append(m::kSeparator)
+          .append(translation);
       break;
     default:  // an empty line
       break;

@@ -4,6 +4,8 @@
 namespace velmora::bench {
 namespace {
 
+// The tables keep one entry a line, each with its text beside it.
+// clang-format off
 constexpr Syllable kSyllables[] = {
     {"a", "\x83" "A", "a"},  // ア
     {"ab", "\x83" "A\x83u", "ab"},  // アブ
@@ -434,6 +436,8 @@ constexpr std::string_view kJapaneseSentences[] = {
     "\x82\xBB\x82\xCC\x98" "b\x82\xCD\x83~\x83X\x83" "e\x83\x8A\x81[\x82\xCC\x82\xE6\x82\xA4\x82\xBE\x82\xC1\x82\xBD\x81" "B",  // その話はミステリーのようだった。
     "\x83\\\x83t\x83@\x81[\x82\xCC\x8F\xE3\x82\xC9\x94L\x82\xAA\x82\xA2\x82\xE9\x81" "B",  // ソファーの上に猫がいる。
 };
+
+// clang-format on
 
 }  // namespace
 

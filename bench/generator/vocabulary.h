@@ -24,10 +24,10 @@ struct KanjiWord {
 
 std::span<const Syllable> Syllables();
 std::span<const KanjiWord> KanjiWords();
-std::span<const std::string_view> KanaWords();           // translations without a reading
-std::span<const std::string_view> PartOfSpeechNames();   // what stands between 【 and 】
-std::span<const std::string_view> UsageNames();          // what stands between 〔 and 〕
-std::span<const std::string_view> NoteTexts();           // what follows ◆
-std::span<const std::string_view> JapaneseSentences();   // translations of example sentences
+std::span<const std::string_view> KanaWords();          // translations without a reading
+std::span<const std::string_view> PartOfSpeechNames();  // what stands between 【 and 】
+std::span<const std::string_view> UsageNames();         // what stands between 〔 and 〕
+std::span<const std::string_view> NoteTexts();          // what follows ◆
+std::span<const std::string_view> JapaneseSentences();  // translations of example sentences
 
 }  // namespace velmora::bench

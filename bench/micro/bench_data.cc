@@ -20,7 +20,8 @@ using Key = std::pair<int64_t, LineOrder>;
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
     path_ = pattern;
   }
@@ -70,6 +71,8 @@ const std::string& DictionaryFile(int64_t count, LineOrder order) {
   return it->second;
 }
 
-std::string ScratchPath(std::string_view name) { return Scratch().path() + "/" + std::string(name); }
+std::string ScratchPath(std::string_view name) {
+  return Scratch().path() + "/" + std::string(name);
+}
 
 }  // namespace velmora::bench

@@ -15,7 +15,8 @@ namespace velmora::bench {
 enum class LineOrder { kNatural, kShuffled };
 
 // The lines of a generated dictionary of `count` lines, without line ends.
-const std::vector<std::string>& DictionaryLines(int64_t count, LineOrder order = LineOrder::kNatural);
+const std::vector<std::string>& DictionaryLines(int64_t count,
+                                                LineOrder order = LineOrder::kNatural);
 
 // A file holding those lines with CR LF, written on first use.
 const std::string& DictionaryFile(int64_t count, LineOrder order = LineOrder::kNatural);

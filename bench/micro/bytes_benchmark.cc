@@ -9,8 +9,8 @@
 
 #include "bench/generator/random.h"
 #include "bench/micro/bench_data.h"
-#include "engine/text/bytes.h"
 #include "engine/rules/headword_key.h"
+#include "engine/text/bytes.h"
 
 namespace velmora::bench {
 namespace {
@@ -33,13 +33,16 @@ void BM_FindPos(benchmark::State& state, std::string_view pattern) {
     benchmark::DoNotOptimize(found);
   }
   state.SetBytesProcessed(state.iterations() * TotalBytes(lines));
-  state.counters["lines_found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+  state.counters["lines_found"] =
+      static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_FindPos, separator, " : ");
-BENCHMARK_CAPTURE(BM_FindPos, pronunciation, "\x81y\x94\xAD\x89\xB9");        // 【発音
-BENCHMARK_CAPTURE(BM_FindPos, reading_open, "\x81o");                         // ｛
-BENCHMARK_CAPTURE(BM_FindPos, note, "\x81\x9F");                              // ◆
-BENCHMARK_CAPTURE(BM_FindPos, block_example, "\x81\xA1\x81" "E");             // ■・
+BENCHMARK_CAPTURE(BM_FindPos, pronunciation, "\x81y\x94\xAD\x89\xB9");  // 【発音
+BENCHMARK_CAPTURE(BM_FindPos, reading_open, "\x81o");                   // ｛
+BENCHMARK_CAPTURE(BM_FindPos, note, "\x81\x9F");                        // ◆
+BENCHMARK_CAPTURE(BM_FindPos, block_example,
+                  "\x81\xA1\x81"
+                  "E");  // ■・
 BENCHMARK_CAPTURE(BM_FindPos, slash_example, " / ");
 BENCHMARK_CAPTURE(BM_FindPos, underscore, "_");  // also a trail byte of double-byte characters
 

@@ -38,7 +38,11 @@ void BM_SortByCompareHeadwords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * lines.Count());
 }
-BENCHMARK(BM_SortByCompareHeadwords)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByCompareHeadwords)
+    ->ArgName("shuffled")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora::bench

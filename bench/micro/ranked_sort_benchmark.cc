@@ -42,7 +42,8 @@ std::vector<uint32_t> Ranks(Order order, int32_t n) {
       ranks.insert(ranks.end(), ranks.begin(), ranks.end());
       break;
     case kAdversary:
-      for (int32_t place : QuicksortAdversaryOrder(n)) ranks.push_back(static_cast<uint32_t>(place));
+      for (int32_t place : QuicksortAdversaryOrder(n))
+        ranks.push_back(static_cast<uint32_t>(place));
       break;
   }
   return ranks;
@@ -59,7 +60,8 @@ void BM_SortRankedLines(benchmark::State& state) {
     state.PauseTiming();
     ranks = loaded;
     state.ResumeTiming();
-    SortRankedLines(RankedLines{ranks.data(), slots.data()}, n, [&](int64_t c) { comparisons += c; });
+    SortRankedLines(RankedLines{ranks.data(), slots.data()}, n,
+                    [&](int64_t c) { comparisons += c; });
   }
   state.counters["comparisons"] = static_cast<double>(comparisons / state.iterations());
   state.SetItemsProcessed(state.iterations() * n);

@@ -34,7 +34,8 @@ class Descriptor {
 size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end, int* error) {
   size_t done = 0;
   while (begin + done < end) {
-    ssize_t got = fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<off_t>(begin + done));
+    ssize_t got =
+        fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<off_t>(begin + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       *error = errno;
@@ -51,7 +52,8 @@ size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end,
 // from the system's cache goes at the speed of the core that copies, and pieces keep either thread
 // from finishing long before the other. Returns how many bytes in a row from the start it got:
 // fewer when the file shrank meanwhile.
-size_t ReadOnTwoThreads(FileSystem& fs, int fd, char* buffer, size_t size, const std::string& path) {
+size_t ReadOnTwoThreads(FileSystem& fs, int fd, char* buffer, size_t size,
+                        const std::string& path) {
   constexpr size_t kReadPiece = size_t{4} << 20;
   const size_t pieces = (size + kReadPiece - 1) / kReadPiece;
   std::vector<size_t> got(pieces, 0);

@@ -63,7 +63,8 @@ class LargeArray {
 
  public:
   LargeArray() = default;
-  explicit LargeArray(size_t count) : data_(LargeArrayAllocator<T>().allocate(count)), size_(count) {}
+  explicit LargeArray(size_t count)
+      : data_(LargeArrayAllocator<T>().allocate(count)), size_(count) {}
   ~LargeArray() { Release(); }
   LargeArray(LargeArray&& other) noexcept
       : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}

@@ -6,8 +6,8 @@
 
 #include "engine/io/file_io.h"
 #include "engine/io/replacing_file.h"
-#include "engine/threads/split_work.h"
 #include "engine/simd/line_ends.h"
+#include "engine/threads/split_work.h"
 
 namespace velmora {
 namespace {
@@ -30,8 +30,8 @@ class LineSplitter {
   LineSplitter(char* content, size_t size) : limit_(content + size + 1) {
     bounds_[0] = content;
     bounds_[2] = content + size;
-    bounds_[1] = size >= kSplitMinBytes ? SkipLineEnd(FindLineEnd(content + size / 2, limit_))
-                                        : bounds_[2];
+    bounds_[1] =
+        size >= kSplitMinBytes ? SkipLineEnd(FindLineEnd(content + size / 2, limit_)) : bounds_[2];
   }
 
   // The first piece's lines go straight into the slots, which are reserved for about as many
@@ -98,9 +98,12 @@ class LineSplitter {
 
   template <class Piece>
   void ForEachPiece(Piece&& piece) {
-    SplitWork(2, [&](int32_t begin, int32_t end, int) {
-      for (int32_t k = begin; k < end; ++k) piece(k);
-    }, bounds_[1] < bounds_[2] ? 2 : 3);
+    SplitWork(
+        2,
+        [&](int32_t begin, int32_t end, int) {
+          for (int32_t k = begin; k < end; ++k) piece(k);
+        },
+        bounds_[1] < bounds_[2] ? 2 : 3);
   }
 
   // About how many lines begin between from and to, judged by the line ends in the first 64 KB:
@@ -113,7 +116,8 @@ class LineSplitter {
     // A CR LF ends one line: its CR is not counted. The content is read one byte past the sample at
     // most, which its end's 0x00 allows.
     size_t ends = 1;
-    for (size_t k = 0; k < sample; ++k) ends += from[k] == '\n' || (from[k] == '\r' && from[k + 1] != '\n');
+    for (size_t k = 0; k < sample; ++k)
+      ends += from[k] == '\n' || (from[k] == '\r' && from[k + 1] != '\n');
     size_t estimate = ends * size / sample;  // below 2^17 * 2^31
     return estimate + estimate / 8 + 16;
   }
@@ -150,7 +154,8 @@ class LineSplitter {
   template <class Found>
   bool Scan(int piece, Found&& found) const {
     PieceScan<Found> scan{bounds_[piece], bounds_[piece + 1], bounds_[2], found};
-    if (!ForEachLineEnd(scan.line, limit_, [&scan](const char* end) { return scan.LineEndAt(end); })) {
+    if (!ForEachLineEnd(scan.line, limit_,
+                        [&scan](const char* end) { return scan.LineEndAt(end); })) {
       return scan.ContentEnded();
     }
     return false;

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/errors.h"
 #include "engine/io/file_system.h"
 #include "engine/io/large_array.h"
+#include "engine/text/errors.h"
 
 namespace velmora {
 

@@ -35,7 +35,11 @@ TEST(LineListLoadTest, SplitsAtCrLfCrAndLfAndStopsAtZero) {
       {"0x00 at the start", std::string("\0a", 2), {}},
       {"no final line end", "x y", {"x y"}},
       {"empty file", "", {}},
-      {"bytes kept as they are", "\xEF\xBB\xBF\x81\xA1" "a\t\x7F\xFF", {"\xEF\xBB\xBF\x81\xA1" "a\t\x7F\xFF"}},
+      {"bytes kept as they are",
+       "\xEF\xBB\xBF\x81\xA1"
+       "a\t\x7F\xFF",
+       {"\xEF\xBB\xBF\x81\xA1"
+        "a\t\x7F\xFF"}},
   };
   TempDir dir;
   for (const auto& c : cases) {
@@ -176,7 +180,8 @@ TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
     off_t from = 0;
     int error = 0;  // 0: the file ends at `from`
     ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override {
-      if (offset < from) return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
+      if (offset < from)
+        return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
       if (error == 0) return 0;
       errno = error;
       return -1;
@@ -251,11 +256,11 @@ TEST(LineListTest, PutInPlaceAndGrownLeavesOtherLinesAlone) {
   WriteFile(dir.File("in.txt"), "abc\r\ndef\r\nghi");
   LineList list;
   list.LoadFile(dir.File("in.txt"));
-  list.Put(1, "XY");        // shorter: in place
+  list.Put(1, "XY");  // shorter: in place
   list.Put(0, "longer line");
   list.Put(2, list.Get(2).substr(1));  // a view of the line itself
   EXPECT_EQ(Content(list), (Lines{"longer line", "XY", "hi"}));
-  list.Put(1, "XYZ");       // longer than now, no longer than when loaded
+  list.Put(1, "XYZ");  // longer than now, no longer than when loaded
   list.Put(2, "");
   list.Put(0, list.Get(1));  // a view of another line
   EXPECT_EQ(Content(list), (Lines{"XYZ", "XYZ", ""}));
@@ -276,7 +281,8 @@ TEST(LineListTest, IndexOutsideTheListIsAnError) {
       list.Get(bad);
       ADD_FAILURE() << bad;
     } catch (const IndexError& e) {
-      EXPECT_EQ(e.what(), Cp932("リストのインデックスが範囲を超えています (") + std::to_string(bad) + ")");
+      EXPECT_EQ(e.what(),
+                Cp932("リストのインデックスが範囲を超えています (") + std::to_string(bad) + ")");
     }
     EXPECT_THROW(list.Put(bad, "x"), IndexError);
   }

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/text/paths.h"
 #include "engine/io/run_signals.h"
+#include "engine/text/paths.h"
 
 namespace velmora {
 namespace {

@@ -33,8 +33,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/errors.h"
 #include "engine/io/file_system.h"
+#include "engine/text/errors.h"
 
 namespace velmora {
 

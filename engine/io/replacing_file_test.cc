@@ -70,7 +70,7 @@ TEST(ReplacingFileTest, SymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
   const struct {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links;  // name -> what it holds
-    std::string final_file;                                   // where the bytes end up
+    std::string final_file;                                  // where the bytes end up
     bool final_file_exists;
   } cases[] = {
       {"link into another folder", {{"out.txt", "@/data/dict.txt"}}, "data/dict.txt", true},
@@ -112,10 +112,8 @@ TEST(ReplacingFileTest, PlaceWhereNoFileCanBePutIsACreateError) {
     std::string name;
     int error_number;
   } cases[] = {
-      {"folder", EISDIR},
-      {"missing/out.txt", ENOENT},
-      {"file/out.txt", ENOTDIR},
-      {std::string(256, 'x'), ENAMETOOLONG},
+      {"folder", EISDIR},        {"missing/out.txt", ENOENT},
+      {"file/out.txt", ENOTDIR}, {std::string(256, 'x'), ENAMETOOLONG},
       {"loop", ELOOP},
   };
   for (const auto& c : cases) {

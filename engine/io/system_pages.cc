@@ -26,7 +26,8 @@ void* MapPages(size_t size) {
   if (size > SIZE_MAX - 2 * kHugePageBytes) return nullptr;
   const size_t mapped_size = RoundUp(size, kHugePageBytes);
   const size_t reserved = mapped_size + kHugePageBytes;
-  void* reservation = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* reservation =
+      mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (reservation == MAP_FAILED) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(reservation);
   const uintptr_t aligned = RoundUp(start, kHugePageBytes);
@@ -46,10 +47,12 @@ void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUp(size,
 // Without anonymous mappings, an aligned block from the heap.
 void* MapPages(size_t size) {
   assert(size > 0);
-  return ::operator new(size, std::align_val_t{kHugePageBytes}, std::nothrow);
+  return ::operator new (size, std::align_val_t{kHugePageBytes}, std::nothrow);
 }
 
-void UnmapPages(void* block, size_t) noexcept { ::operator delete(block, std::align_val_t{kHugePageBytes}); }
+void UnmapPages(void* block, size_t) noexcept {
+  ::operator delete (block, std::align_val_t{kHugePageBytes});
+}
 
 #endif
 

@@ -38,7 +38,8 @@ std::vector<Mapping> Mappings() {
 // A block starts on a huge page, covers whole huge pages, is marked for huge pages, can be written
 // to its last byte, and is given back whole, leaving nothing of it mapped.
 TEST(SystemPagesTest, BlocksAreWholeHugePagesMarkedForThemAndGivenBackWhole) {
-  if (!std::filesystem::exists("/proc/self/smaps")) GTEST_SKIP() << "no /proc/self/smaps to look at";
+  if (!std::filesystem::exists("/proc/self/smaps"))
+    GTEST_SKIP() << "no /proc/self/smaps to look at";
   for (size_t size : {size_t{1}, kHugePageBytes, kHugePageBytes + 1, 5 * kHugePageBytes - 4096}) {
     SCOPED_TRACE(size);
     char* block = static_cast<char*>(MapPages(size));

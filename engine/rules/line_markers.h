@@ -12,17 +12,17 @@
 
 namespace velmora::markers {
 
-inline constexpr uint32_t kReading = 1u << 0;          // ｛
-inline constexpr uint32_t kPronunciation = 1u << 1;    // 【発音
-inline constexpr uint32_t kKana = 1u << 2;             // 【＠】
-inline constexpr uint32_t kSyllables = 1u << 3;        // 【分節】
-inline constexpr uint32_t kInflection = 1u << 4;       // 【変化】
-inline constexpr uint32_t kLevel = 1u << 5;            // 【レベル】
-inline constexpr uint32_t kEntranceExam = 1u << 6;     // 【大学入試】
-inline constexpr uint32_t kNote = 1u << 7;             // ◆
-inline constexpr uint32_t kSlashExample = 1u << 8;     // " / "
-inline constexpr uint32_t kBulletExample = 1u << 9;    // ■・
-inline constexpr uint32_t kProtected = 1u << 10;       // the bytes 0x01 or 0x02
+inline constexpr uint32_t kReading = 1u << 0;             // ｛
+inline constexpr uint32_t kPronunciation = 1u << 1;       // 【発音
+inline constexpr uint32_t kKana = 1u << 2;                // 【＠】
+inline constexpr uint32_t kSyllables = 1u << 3;           // 【分節】
+inline constexpr uint32_t kInflection = 1u << 4;          // 【変化】
+inline constexpr uint32_t kLevel = 1u << 5;               // 【レベル】
+inline constexpr uint32_t kEntranceExam = 1u << 6;        // 【大学入試】
+inline constexpr uint32_t kNote = 1u << 7;                // ◆
+inline constexpr uint32_t kSlashExample = 1u << 8;        // " / "
+inline constexpr uint32_t kBulletExample = 1u << 9;       // ■・
+inline constexpr uint32_t kProtected = 1u << 10;          // the bytes 0x01 or 0x02
 inline constexpr uint32_t kMaybeUntranslated = 1u << 11;  // ends in " : ", or is two bytes long
 
 // Every line, whatever its markers.

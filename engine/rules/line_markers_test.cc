@@ -21,10 +21,18 @@ struct Marker {
 
 const std::vector<Marker>& AllMarkers() {
   static const std::vector<Marker> all = {
-      {Cp932("｛"), kReading},        {Cp932("【発音"), kPronunciation}, {Cp932("【＠】"), kKana},
-      {Cp932("【分節】"), kSyllables}, {Cp932("【変化】"), kInflection},  {Cp932("【レベル】"), kLevel},
-      {Cp932("【大学入試】"), kEntranceExam}, {Cp932("◆"), kNote},      {" / ", kSlashExample},
-      {Cp932("■・"), kBulletExample}, {"\x01", kProtected},              {"\x02", kProtected},
+      {Cp932("｛"), kReading},
+      {Cp932("【発音"), kPronunciation},
+      {Cp932("【＠】"), kKana},
+      {Cp932("【分節】"), kSyllables},
+      {Cp932("【変化】"), kInflection},
+      {Cp932("【レベル】"), kLevel},
+      {Cp932("【大学入試】"), kEntranceExam},
+      {Cp932("◆"), kNote},
+      {" / ", kSlashExample},
+      {Cp932("■・"), kBulletExample},
+      {"\x01", kProtected},
+      {"\x02", kProtected},
   };
   return all;
 }
@@ -32,7 +40,9 @@ const std::vector<Marker>& AllMarkers() {
 TEST(LineMarkersTest, NamesTheMarkersALineHolds) {
   EXPECT_EQ(MarkersIn(Cp932("■apple : リンゴ")), 0u);
   EXPECT_EQ(MarkersIn(Cp932("■apple : 【名】リンゴ、【発音】aepl◆注")), kPronunciation | kNote);
-  EXPECT_EQ(MarkersIn(Cp932("■a\x01" "b : 漢字｛かんじ｝ / x")), kProtected | kReading | kSlashExample);
+  EXPECT_EQ(MarkersIn(Cp932("■a\x01"
+                            "b : 漢字｛かんじ｝ / x")),
+            kProtected | kReading | kSlashExample);
   EXPECT_EQ(MarkersIn(Cp932("■apple : ")), kMaybeUntranslated);
   EXPECT_EQ(MarkersIn(Cp932("■")), kMaybeUntranslated);
   EXPECT_EQ(MarkersIn(""), 0u);
@@ -41,8 +51,9 @@ TEST(LineMarkersTest, NamesTheMarkersALineHolds) {
 // Whatever FindPos finds, the bits announce: a pass that trusts them misses no line.
 TEST(LineMarkersTest, EveryMarkerFindPosFindsHasItsBit) {
   std::mt19937 random(3);
-  const std::vector<std::string> fillers = {"a", " ", ":", "/", "\x81", "\x79", Cp932("、"),
-                                            Cp932("メ"), Cp932("【"), Cp932("名"), Cp932("】")};
+  const std::vector<std::string> fillers = {"a",         " ",         ":",         "/",
+                                            "\x81",      "\x79",      Cp932("、"), Cp932("メ"),
+                                            Cp932("【"), Cp932("名"), Cp932("】")};
   for (int round = 0; round < 20000; ++round) {
     std::string line;
     for (int k = random() % 12; k > 0; --k) {

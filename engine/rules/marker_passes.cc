@@ -27,7 +27,8 @@ void CutToComma(Bytes& line, int32_t p, int32_t n) {
   // the raw bytes behind the marker for the first "、", wherever it begins; then one erase does it.
   size_t start = static_cast<size_t>(p - 1);
   size_t comma = FindRawPair(line, start + static_cast<size_t>(n), {&marks::kComma, 1});
-  line.erase(start, comma == std::string_view::npos ? Bytes::npos : comma + marks::kComma.size() - start);
+  line.erase(start,
+             comma == std::string_view::npos ? Bytes::npos : comma + marks::kComma.size() - start);
 }
 
 bool RemoveReadingsRule(std::string_view line, Bytes& out) {
@@ -40,7 +41,8 @@ bool RemoveReadingsRule(std::string_view line, Bytes& out) {
     // behind the "｛", whose second byte (6F) is no lead byte, so it sees the line's own character
     // boundaries.
     int32_t behind = p + Length(marks::kReadingOpen);
-    int32_t q = FindPos(std::string_view(out).substr(static_cast<size_t>(behind - 1)), marks::kReadingClose);
+    int32_t q = FindPos(std::string_view(out).substr(static_cast<size_t>(behind - 1)),
+                        marks::kReadingClose);
     if (q == 0) break;
     int32_t close = behind - 1 + q;
     CutPart(out, p, close + Length(marks::kReadingClose) - p);

@@ -98,7 +98,8 @@ TEST(RemoveKanaPronunciationRule, StepsTwoBytesUpToAStop) {
       {RemoveKanaPronunciationRule, "■apple : リンゴ、【＠】アップル", "■apple : リンゴ、"},
       {RemoveKanaPronunciationRule, "■apple : リンゴ、【＠】アップルx", "■apple : リンゴ、x"},
       // The odd byte puts "【" at an odd distance from the marker, where it is not seen.
-      {RemoveKanaPronunciationRule, "■apple : リンゴ、【＠】アップルx【分節】ap・ple", "■apple : リンゴ、"},
+      {RemoveKanaPronunciationRule, "■apple : リンゴ、【＠】アップルx【分節】ap・ple",
+       "■apple : リンゴ、"},
       {RemoveKanaPronunciationRule, "■a : 【＠】ア【＠】イ", "■a : 【＠】イ"},
   });
 }
@@ -122,8 +123,9 @@ using testing::Cp932;
 
 // Encoded once: the rules run on many lines.
 const Bytes kOpen = Cp932("｛"), kClose = Cp932("｝"), kKana = Cp932("【＠】"),
-            kInflection = Cp932("【変化】"), kLevel = Cp932("【レベル】"), kExam = Cp932("【大学入試】"),
-            kComma = Cp932("、"), kStops[] = {Cp932("【"), Cp932("◆"), Cp932("〕")};
+            kInflection = Cp932("【変化】"), kLevel = Cp932("【レベル】"),
+            kExam = Cp932("【大学入試】"), kComma = Cp932("、"),
+            kStops[] = {Cp932("【"), Cp932("◆"), Cp932("〕")};
 
 void CutToComma(Bytes& s, int32_t p, int32_t n) {
   CutPart(s, p, n);
@@ -187,8 +189,9 @@ std::optional<Bytes> Levels(Bytes s) {
 
 TEST(MarkerRules, MatchTheByteAtATimeRulesOnRandomLines) {
   std::vector<Bytes> pieces;
-  for (const char* text : {"｛", "｝", "【発音", "】", "【＠】", "【分節】", "【変化】", "【レベル】",
-                           "【大学入試】", "、", "【", "◆", "〕", "メ", "ア", "漢", "A", "x", " : "}) {
+  for (const char* text :
+       {"｛", "｝", "【発音", "】", "【＠】", "【分節】", "【変化】", "【レベル】", "【大学入試】",
+        "、", "【", "◆", "〕", "メ", "ア", "漢", "A", "x", " : "}) {
     pieces.push_back(testing::Cp932(text));
   }
   pieces.push_back("\x81");  // a lone lead byte shifts the character boundaries after it

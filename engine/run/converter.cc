@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "engine/run/entry_check.h"
-#include "engine/text/errors.h"
 #include "engine/run/headword_sort.h"
 #include "engine/run/output_writer.h"
-#include "engine/text/paths.h"
 #include "engine/run/removal_passes.h"
+#include "engine/text/errors.h"
+#include "engine/text/paths.h"
 #include "engine/text/texts.h"
 
 namespace velmora {
@@ -21,7 +21,8 @@ constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
+  struct stat first = {};
+  struct stat second = {};
   return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -52,7 +53,8 @@ void Converter::Run() {
   std::optional<ReplacingFile> output;
   if (ErrorCount < kMaxErrors) {
     RemovalPasses removals(*this);
-    SortHeadwords(*this, &first_bytes, [&removals](const uint32_t* ranks) { removals.RunBeforeSort(ranks); });
+    SortHeadwords(*this, &first_bytes,
+                  [&removals](const uint32_t* ranks) { removals.RunBeforeSort(ranks); });
     removals.RunAfterSort();
     WriteOutput(output);
   }
@@ -121,7 +123,8 @@ void Converter::FinishRun(ReplacingFile* output) {
     if (EmptyCount > 0) report(DecimalText(EmptyCount) + Bytes(texts::kSummaryEmpty));
     report(Bytes(texts::kSummaryItems) + DecimalText(WrittenCount));
     uint32_t elapsed_seconds = static_cast<uint32_t>(host_->TickCount() - StartTick) / 1000u;
-    report(Bytes(texts::kSummaryTime) + DecimalText(elapsed_seconds) + Bytes(texts::kSummarySeconds));
+    report(Bytes(texts::kSummaryTime) + DecimalText(elapsed_seconds) +
+           Bytes(texts::kSummarySeconds));
     Caption = texts::kCaptionDone;
   } else {
     host_->SetStatusText(texts::kStatusStopped);

@@ -21,11 +21,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/bytes.h"
 #include "engine/io/file_system.h"
 #include "engine/io/line_list.h"
 #include "engine/io/replacing_file.h"
 #include "engine/run/run_host.h"
+#include "engine/text/bytes.h"
 
 namespace velmora {
 

@@ -79,8 +79,10 @@ TEST(TextsTest, EveryFixedTextIsItsCodePage932Encoding) {
       {texts::kErrorOpen, "ファイル %s は開けません"},
       {texts::kErrorCreate, "ファイル %s を作成できません"},
       {texts::kErrorWrite, "ストリームへの書き込みエラー"},
-      {texts::kErrorLogExtension, "出力ファイル %s の拡張子 .LOG はログファイルと同じ名前になるため使えません"},
-      {texts::kErrorLogIsSource, "ログファイル %s が辞書ファイルを上書きしてしまうため出力ファイル名を変えてください"},
+      {texts::kErrorLogExtension,
+       "出力ファイル %s の拡張子 .LOG はログファイルと同じ名前になるため使えません"},
+      {texts::kErrorLogIsSource,
+       "ログファイル %s が辞書ファイルを上書きしてしまうため出力ファイル名を変えてください"},
       {texts::kErrorTooLarge, "ファイル %s は大きすぎて読み込めません"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.bytes, Cp932(c.utf8)) << c.utf8;
@@ -91,7 +93,9 @@ TEST(ConverterTest, StepsOfARunInOrder) {
   run.Execute({kMark + "b : 2", kMark + "a : 1"});
 
   Lines expected;
-  auto add = [&](std::initializer_list<std::string> calls) { expected.insert(expected.end(), calls); };
+  auto add = [&](std::initializer_list<std::string> calls) {
+    expected.insert(expected.end(), calls);
+  };
   auto phase = [&](const char* utf8) { add({"status " + Cp932(utf8), "progress 0", "events"}); };
   auto line_progress = [&](int percent) { add({"progress " + std::to_string(percent), "events"}); };
   auto end_phase = [&] { add({"progress 100", "events", "pause 100"}); };
@@ -126,15 +130,21 @@ TEST(ConverterTest, NormalOutcomeOutputLogAndMessage) {
     Lines rejected;
     Lines summary;  // the log lines after the rejected ones and the empty line
   } cases[] = {
-      {"no rejections", {kMark + "b : 2", kMark + "a : 1"}, JoinCrLf({kMark + "a : 1", kMark + "b : 2"}),
-       {}, {Items(2), Seconds(0)}},
+      {"no rejections",
+       {kMark + "b : 2", kMark + "a : 1"},
+       JoinCrLf({kMark + "a : 1", kMark + "b : 2"}),
+       {},
+       {Items(2), Seconds(0)}},
       {"rejections and emptied entries",
        {"bad", kMark + "c : y", kMark + "b : ", "", kMark + "a : x"},
        JoinCrLf({kMark + "a : x", kMark + "c : y"}),
        {"bad", ""},
        {"2" + Cp932("個のエラーになりそうなデータを削除しました"),
         "1" + Cp932("個の訳語が無くなったデータを削除しました"), Items(2), Seconds(0)}},
-      {"every line rejected", {"a", "b", "c", "d", "e"}, "", {"a", "b", "c", "d", "e"},
+      {"every line rejected",
+       {"a", "b", "c", "d", "e"},
+       "",
+       {"a", "b", "c", "d", "e"},
        {"5" + Cp932("個のエラーになりそうなデータを削除しました"), Items(0), Seconds(0)}},
       {"empty dictionary", {}, "", {}, {Items(0), Seconds(0)}},
       {"one line", {apple}, JoinCrLf({apple}), {}, {Items(1), Seconds(0)}},
@@ -152,7 +162,8 @@ TEST(ConverterTest, NormalOutcomeOutputLogAndMessage) {
     EXPECT_EQ(run.Log(), JoinCrLf(log)) << c.name;
     EXPECT_EQ(run.converter.MessageText, message) << c.name;
     EXPECT_EQ(run.converter.Caption, Cp932("ソート完了")) << c.name;
-    EXPECT_EQ(run.host.CallsStartingWith("status ").back(), "status " + Cp932("完了しました")) << c.name;
+    EXPECT_EQ(run.host.CallsStartingWith("status ").back(), "status " + Cp932("完了しました"))
+        << c.name;
     EXPECT_EQ(run.host.CallsStartingWith("progress ").back(), "progress 0") << c.name;
   }
 }
@@ -168,8 +179,9 @@ TEST(ConverterTest, LinesAroundAMegabyteComeOutWholeAndInOrder) {
   };
   // In key order: a and its CR LF fill all but a byte of a megabyte, b fills the buffer exactly,
   // c goes out as it stands, e passes the megabyte behind the short d.
-  const Lines sorted = {entry('a', megabyte - 3), entry('b', megabyte - 1), entry('c', megabyte + 1),
-                        entry('d', 9), entry('e', megabyte - 1), entry('f', 12)};
+  const Lines sorted = {entry('a', megabyte - 3), entry('b', megabyte - 1),
+                        entry('c', megabyte + 1), entry('d', 9),
+                        entry('e', megabyte - 1), entry('f', 12)};
   ConversionRun run;
   run.Execute({sorted[4], sorted[2], sorted[0], sorted[5], sorted[3], sorted[1]});
   EXPECT_TRUE(run.Output() == JoinCrLf(sorted));
@@ -187,7 +199,8 @@ TEST(ConverterTest, HundredthRejectionStopsWithoutTouchingTheOutput) {
     log.push_back("");
     log.push_back(kStopped);
     EXPECT_EQ(run.Log(), JoinCrLf(log));
-    EXPECT_EQ(run.converter.MessageText, kStopped + "\n" + Cp932("指定ファイルが間違っていないか確認してください"));
+    EXPECT_EQ(run.converter.MessageText,
+              kStopped + "\n" + Cp932("指定ファイルが間違っていないか確認してください"));
     EXPECT_EQ(run.converter.Caption, Cp932("ソート中断"));
     EXPECT_EQ(run.host.CallsStartingWith("status ").back(), "status " + kStopped);
     EXPECT_EQ(run.host.calls.back(), "panel on");
@@ -211,8 +224,8 @@ TEST(ConverterTest, ElapsedSecondsAreAnUnsignedTickDifference) {
       {1000, 0, 0},
       {1000, 999, 0},
       {1000, 1000, 1},
-      {0xFFFFFFFFu - 200, 12999, 12},     // the counter wraps during the run
-      {0, 0xFFFFFFFFu, 4294967},          // a difference above 2^31 ms is still positive
+      {0xFFFFFFFFu - 200, 12999, 12},  // the counter wraps during the run
+      {0, 0xFFFFFFFFu, 4294967},       // a difference above 2^31 ms is still positive
   };
   for (const auto& c : cases) {
     ConversionRun run;
@@ -231,8 +244,10 @@ TEST(ConverterTest, LineProgressCadence) {
   // Every 20000th line in the check, every 16384th after the sort; 16384 of 40000 is 40 %.
   EXPECT_EQ(run.ProgressDuring(Cp932("データチェック中...")), (std::vector<int>{0, 0, 50, 100}));
   EXPECT_EQ(run.ProgressDuring(Cp932("ソート後処理中...")), (std::vector<int>{0, 0, 40, 81, 100}));
-  EXPECT_EQ(run.ProgressDuring(Cp932("訳語が無い項目を削除中...")), (std::vector<int>{0, 0, 40, 81}));
-  EXPECT_EQ(run.ProgressDuring(Cp932("出力ファイルを保存中...")), (std::vector<int>{0, 0, 40, 81, 100}));
+  EXPECT_EQ(run.ProgressDuring(Cp932("訳語が無い項目を削除中...")),
+            (std::vector<int>{0, 0, 40, 81}));
+  EXPECT_EQ(run.ProgressDuring(Cp932("出力ファイルを保存中...")),
+            (std::vector<int>{0, 0, 40, 81, 100}));
 }
 
 TEST(ConverterTest, LineProgressIsIndexTimes100OverLastIndex) {
@@ -248,7 +263,8 @@ TEST(ConverterTest, LineProgressIsIndexTimes100OverLastIndex) {
   run.Execute(dictionary);
   auto progress = run.host.CallsStartingWith("progress ");
   const Lines expected = {"progress 50", "progress 100"};
-  EXPECT_NE(std::search(progress.begin(), progress.end(), expected.begin(), expected.end()), progress.end());
+  EXPECT_NE(std::search(progress.begin(), progress.end(), expected.begin(), expected.end()),
+            progress.end());
 }
 
 TEST(ConverterTest, OutputNameResolution) {
@@ -352,11 +368,15 @@ TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
     FileError::Kind kind;
     const char* failed_path;  // relative to the run's folder
   } cases[] = {
-      {"missing dictionary", "missing.txt", "dics.txt", 0, false, FileError::Kind::kOpen, "missing.txt"},
-      {"missing output folder", "dic.txt", "@/no/dics.txt", 0, false, FileError::Kind::kCreate, "no/dics.txt"},
-      {"output cannot be created", "dic.txt", "dics.txt", 1, false, FileError::Kind::kCreate, "dics.txt"},
+      {"missing dictionary", "missing.txt", "dics.txt", 0, false, FileError::Kind::kOpen,
+       "missing.txt"},
+      {"missing output folder", "dic.txt", "@/no/dics.txt", 0, false, FileError::Kind::kCreate,
+       "no/dics.txt"},
+      {"output cannot be created", "dic.txt", "dics.txt", 1, false, FileError::Kind::kCreate,
+       "dics.txt"},
       {"disk full", "dic.txt", "dics.txt", 0, true, FileError::Kind::kWrite, "dics.txt"},
-      {"log cannot be created", "dic.txt", "dics.txt", 2, false, FileError::Kind::kCreate, "dics.LOG"},
+      {"log cannot be created", "dic.txt", "dics.txt", 2, false, FileError::Kind::kCreate,
+       "dics.LOG"},
   };
   for (const auto& c : cases) {
     FailingFileSystem fs;

@@ -144,7 +144,8 @@ class BlockChecker {
         LineList::Slot* slots = run_.DicLines.Slots();
         for (int32_t i = block * kCheckProgressInterval; i < end; ++i) {
           // A line that the verdicts change is marked stale again when they are carried out.
-          slots[i].cached = Examine(run_.DicLines.Get(i), i, verdicts_[block], first_bytes_.blocks[block]);
+          slots[i].cached =
+              Examine(run_.DicLines.Get(i), i, verdicts_[block], first_bytes_.blocks[block]);
         }
         std::lock_guard<std::mutex> lock(mutex_);
         examined_[block] = true;
@@ -188,7 +189,7 @@ class BlockChecker {
   const int32_t blocks_;
   std::vector<std::vector<Verdict>> verdicts_;
   FirstByteCounts first_bytes_;
-  std::vector<bool> examined_;  // guarded by mutex_
+  std::vector<bool> examined_;         // guarded by mutex_
   std::exception_ptr helper_failure_;  // guarded by mutex_
   std::mutex mutex_;
   std::condition_variable examined_changed_;

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/text/bytes.h"
 #include "engine/run/converter.h"
 #include "engine/sort/key_ranks.h"
+#include "engine/text/bytes.h"
 
 namespace velmora {
 

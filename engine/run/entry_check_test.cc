@@ -37,10 +37,19 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
       {kMark + " : " + apple, false, kMark + " : " + apple},
       {kMark + "a : b : c", false, kMark + "a : b : c"},
       // ':' and '=' of the headword part are protected, the first of each only.
-      {kMark + "a:b : x", false, kMark + "a\x01" "b : x"},
-      {kMark + ":a : x", false, kMark + "\x01" "a : x"},
-      {kMark + "a=b=c : x", false, kMark + "a\x02" "b=c : x"},
-      {kMark + "a:b=c:d : x", false, kMark + "a\x01" "b\x02" "c:d : x"},
+      {kMark + "a:b : x", false,
+       kMark + "a\x01"
+               "b : x"},
+      {kMark + ":a : x", false,
+       kMark + "\x01"
+               "a : x"},
+      {kMark + "a=b=c : x", false,
+       kMark + "a\x02"
+               "b=c : x"},
+      {kMark + "a:b=c:d : x", false,
+       kMark + "a\x01"
+               "b\x02"
+               "c:d : x"},
       {kMark + "a : b:c=d", false, kMark + "a : b:c=d"},
       // The first underscore rejects when a letter or digit stands on both sides of it.
       {kMark + "x_y : x", true, kMark + "x_y : x"},
@@ -50,11 +59,16 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
       {kMark + "x-_y : x", false, kMark + "x-_y : x"},
       {kMark + "x-_y_z : x", false, kMark + "x-_y_z : x"},
       {kMark + "a : x_y", false, kMark + "a : x_y"},
-      {kMark + "a:b_c : x", true, kMark + "a\x01" "b_c : x"},
-      {kMark + "a=b:c_d : x", true, kMark + "a\x02" "b\x01" "c_d : x"},
+      {kMark + "a:b_c : x", true,
+       kMark + "a\x01"
+               "b_c : x"},
+      {kMark + "a=b:c_d : x", true,
+       kMark + "a\x02"
+               "b\x01"
+               "c_d : x"},
       {kMark + "a~b_c : x", true, kMark + "a~b_c : x"},  // logged before the tilde rule
       {kMark + Cp932("ｱ_ｲ") + " : x", true, kMark + Cp932("ｱ_ｲ") + " : x"},
-      {kMark + Cp932("ア") + "_b : x", true, kMark + Cp932("ア") + "_b : x"},  // 83 41: 'A'
+      {kMark + Cp932("ア") + "_b : x", true, kMark + Cp932("ア") + "_b : x"},   // 83 41: 'A'
       {kMark + Cp932("ァ") + "_b : x", false, kMark + Cp932("ァ") + "_b : x"},  // 83 40: '@'
       {kMark + "a" + Cp932("ダ") + "b : x", false, kMark + "a" + Cp932("ダ") + "b : x"},  // 83 5F
       // A space goes before the first tilde of the headword unless one is there.
@@ -62,12 +76,18 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
       {kMark + "x ~y : x", false, kMark + "x ~y : x"},
       {kMark + "~x : x", false, kMark + "~x : x"},
       {kMark + "a~b~c : x", false, kMark + "a ~b~c : x"},
-      {kMark + "a:b~c : x", false, kMark + "a\x01" "b ~c : x"},
+      {kMark + "a:b~c : x", false,
+       kMark + "a\x01"
+               "b ~c : x"},
       {kMark + "a : b~c", false, kMark + "a : b~c"},
       {kMark + "a" + Cp932("ミ") + "b : x", false, kMark + "a" + Cp932("ミ") + "b : x"},  // 83 7E
       // Lines of sixteen bytes and more are looked at sixteen at a time: a character counts in
       // any of them up to the headword part's end, and not from the separator's ':' on.
-      {kMark + "abcdefghijklm:n : " + apple, false, kMark + "abcdefghijklm\x01" "n : " + apple},
+      {kMark + "abcdefghijklm:n : " + apple, false,
+       kMark +
+           "abcdefghijklm\x01"
+           "n : " +
+           apple},
       {kMark + "abcdefghijklmnopqrstu~v : ", false, kMark + "abcdefghijklmnopqrstu ~v : "},
       {kMark + "abcdefghijk : a_b:c=d~e" + apple, false, kMark + "abcdefghijk : a_b:c=d~e" + apple},
       {kMark + "abcdefghijklmnopqrstuvwxy : ", false, kMark + "abcdefghijklmnopqrstuvwxy : "},
@@ -98,7 +118,8 @@ TEST(EntryCheckTest, RejectsNonEntriesAndPreparesHeadwords) {
 // What the check tells the sort of the keys' first bytes is what the lines hold once checked:
 // rejected lines are empty, and a ':' or '=' that opens a headword is protected.
 TEST(EntryCheckTest, CountsTheFirstByteOfEveryCheckedKey) {
-  const std::vector<std::string> openings = {"a", "A", "z", ":", "=", "~", "_", " ", "9", "\x83\x41", "\xE0\x40"};
+  const std::vector<std::string> openings = {"a", "A", "z", ":",        "=",       "~",
+                                             "_", " ", "9", "\x83\x41", "\xE0\x40"};
   Lines dictionary;
   for (int i = 0; i < 4 * 20000 + 123; ++i) {  // enough blocks for both threads
     if (i % 2000 == 7) {
@@ -107,7 +128,8 @@ TEST(EntryCheckTest, CountsTheFirstByteOfEveryCheckedKey) {
       dictionary.push_back(kMark + "x_y : rejected");
     } else {
       std::string rest = i % 5 == 0 ? "b:c=d~e" : "word";
-      dictionary.push_back(kMark + openings[i % openings.size()] + rest + " : " + std::to_string(i));
+      dictionary.push_back(kMark + openings[i % openings.size()] + rest + " : " +
+                           std::to_string(i));
     }
   }
   testing::RecordingHost host;
@@ -132,7 +154,8 @@ TEST(EntryCheckTest, CountsTheFirstByteOfEveryCheckedKey) {
 Lines BadLinesAmongEntries(int count, int period, int bad_at) {
   Lines lines;
   for (int i = 0; i < count; ++i) {
-    lines.push_back(i % period == bad_at ? "bad " + std::to_string(i) : kMark + "a:" + std::to_string(i) + " : x");
+    lines.push_back(i % period == bad_at ? "bad " + std::to_string(i)
+                                         : kMark + "a:" + std::to_string(i) + " : x");
   }
   return lines;
 }
@@ -149,9 +172,9 @@ TEST(EntryCheckTest, StopsAtTheHundredthRejectionLeavingLaterLinesAsLoaded) {
   Lines lines = run.DicLines();
   ASSERT_EQ(lines.size(), dictionary.size());
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string expected = i > 198         ? dictionary[i]
-                           : i % 2 == 0     ? ""
-                                            : kMark + "a\x01" + std::to_string(i) + " : x";
+    std::string expected = i > 198      ? dictionary[i]
+                           : i % 2 == 0 ? ""
+                                        : kMark + "a\x01" + std::to_string(i) + " : x";
     EXPECT_EQ(lines[i], expected) << i;
   }
   Lines log = run.LogLines();
@@ -188,7 +211,7 @@ TEST(EntryCheckTest, LargeDictionaryStopsAtTheHundredthRejectionAsOneSweepWould)
   Lines lines = run.DicLines();
   ASSERT_EQ(lines.size(), dictionary.size());
   for (int i = 0; i < count; ++i) {
-    std::string expected = i > 99500          ? dictionary[i]
+    std::string expected = i > 99500         ? dictionary[i]
                            : i % 1000 == 500 ? ""
                                              : kMark + "a\x01" + std::to_string(i) + " : x";
     ASSERT_EQ(lines[i], expected) << i;
@@ -198,7 +221,8 @@ TEST(EntryCheckTest, LargeDictionaryStopsAtTheHundredthRejectionAsOneSweepWould)
   for (int k = 0; k < 100; ++k) EXPECT_EQ(log[k], "bad " + std::to_string(1000 * k + 500));
   // Progress only up to the block that holds the 100th rejection, as a single sweep shows it.
   std::vector<int> expected_progress{0};
-  for (int i = 0; i <= 99500; i += 20000) expected_progress.push_back(int(int64_t{i} * 100 / (count - 1)));
+  for (int i = 0; i <= 99500; i += 20000)
+    expected_progress.push_back(int(int64_t{i} * 100 / (count - 1)));
   expected_progress.push_back(100);
   EXPECT_EQ(run.ProgressDuring(Cp932("データチェック中...")), expected_progress);
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <utility>
 #include <numeric>
 #include <random>
+#include <utility>
 
 #include "bench/generator/loaded_orders.h"
 #include "engine/rules/headword_key.h"
@@ -41,7 +41,8 @@ Lines ExpectedAfterSort(const Lines& checked, int64_t* comparisons) {
     std::swap(lines[i], lines[j]);
     std::swap(keys[i], keys[j]);
   };
-  if (lines.size() >= 2) testing::PlainQuickSort(0, static_cast<int32_t>(lines.size()) - 1, compare, exchange);
+  if (lines.size() >= 2)
+    testing::PlainQuickSort(0, static_cast<int32_t>(lines.size()) - 1, compare, exchange);
   for (std::string& line : lines) {
     if (size_t p = line.find('\x01'); p != std::string::npos) line[p] = ':';
     if (size_t q = line.find('\x02'); q != std::string::npos) line[q] = '=';
@@ -59,7 +60,8 @@ void ExpectSortedLikeThePlainProcedure(const Lines& dictionary, const std::strin
   ASSERT_LT(run.converter.ErrorCount, 100) << name;
   int64_t comparisons = 0;
   EXPECT_EQ(run.DicLines(), ExpectedAfterSort(checked, &comparisons)) << name;
-  EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick + run.converter.CompareCount,
+  EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick +
+                run.converter.CompareCount,
             comparisons)
       << name;
 }
@@ -82,7 +84,8 @@ Lines RandomDictionary(uint32_t seed, int count, bool with_rejections) {
     }
     std::string headword;
     if (random() % 3 == 0) {
-      for (char c : std::string("longheadword")) headword += static_cast<char>(random() % 2 ? c : c - 0x20);
+      for (char c : std::string("longheadword"))
+        headword += static_cast<char>(random() % 2 ? c : c - 0x20);
     }
     for (int k = random() % 4; k > 0; --k) headword += letters[random() % letters.size()];
     lines.push_back(kMark + headword + " : " + std::to_string(i));
@@ -92,7 +95,8 @@ Lines RandomDictionary(uint32_t seed, int count, bool with_rejections) {
 
 TEST(HeadwordSortTest, EqualKeysEndAsThePlainProcedureLeavesThem) {
   for (uint32_t seed = 1; seed <= 8; ++seed) {
-    ExpectSortedLikeThePlainProcedure(RandomDictionary(seed, 300, true), "seed " + std::to_string(seed));
+    ExpectSortedLikeThePlainProcedure(RandomDictionary(seed, 300, true),
+                                      "seed " + std::to_string(seed));
   }
 }
 
@@ -146,7 +150,8 @@ Lines DictionaryInOrder(const std::vector<uint32_t>& keys) {
 std::vector<int> LineNumbers(const Lines& lines) {
   std::vector<int> numbers;
   for (const std::string& line : lines) {
-    if (size_t at = line.find('#'); at != std::string::npos) numbers.push_back(std::stoi(line.substr(at + 1)));
+    if (size_t at = line.find('#'); at != std::string::npos)
+      numbers.push_back(std::stoi(line.substr(at + 1)));
   }
   return numbers;
 }
@@ -163,11 +168,13 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
   std::vector<uint32_t> twice(sorted.begin(), sorted.begin() + n / 2);
   twice.insert(twice.end(), twice.begin(), twice.end());
   std::vector<uint32_t> joined;
-  for (int32_t k = 0; k < n; ++k) joined.push_back(static_cast<uint32_t>(k < n / 2 ? 2 * k : 2 * (k - n / 2) + 1));
+  for (int32_t k = 0; k < n; ++k)
+    joined.push_back(static_cast<uint32_t>(k < n / 2 ? 2 * k : 2 * (k - n / 2) + 1));
   std::vector<uint32_t> few_moved = sorted;
   for (int32_t k = 0; k < 10; ++k) std::swap(few_moved[k * 577 % n], few_moved[(k * 1297 + 3) % n]);
   std::vector<uint32_t> adversary;
-  for (int32_t place : bench::QuicksortAdversaryOrder(n)) adversary.push_back(static_cast<uint32_t>(place));
+  for (int32_t place : bench::QuicksortAdversaryOrder(n))
+    adversary.push_back(static_cast<uint32_t>(place));
   const std::pair<const char*, std::vector<uint32_t>> orders[] = {
       {"quicksort adversary", adversary},
       {"organ pipe", by_order(bench::OrganPipeOrder(n))},
@@ -185,14 +192,18 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
       run.Capture(kSorting, &checked);
       run.Execute(dictionary);
       int64_t comparisons = 0;
-      const std::string label = std::string(name) + (with_options ? ", every option" : ", no option");
-      EXPECT_EQ(LineNumbers(run.DicLines()), LineNumbers(ExpectedAfterSort(checked, &comparisons))) << label;
-      EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick + run.converter.CompareCount,
+      const std::string label =
+          std::string(name) + (with_options ? ", every option" : ", no option");
+      EXPECT_EQ(LineNumbers(run.DicLines()), LineNumbers(ExpectedAfterSort(checked, &comparisons)))
+          << label;
+      EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick +
+                    run.converter.CompareCount,
                 comparisons)
           << label;
       if (with_options) {
         // The passes took every field after the number: the level field runs to the line's end.
-        for (const std::string& line : run.DicLines()) ASSERT_EQ(line.back(), '#') << label << ": " << line;
+        for (const std::string& line : run.DicLines())
+          ASSERT_EQ(line.back(), '#') << label << ": " << line;
       }
     }
   }
@@ -236,7 +247,8 @@ TEST(HeadwordSortTest, KeysComeOutInOrderAndEveryEntryExactlyOnce) {
   };
   for (size_t k = 1; k < written.size(); ++k) {
     ASSERT_LE(CompareFolded(protected_key(written[k - 1]), protected_key(written[k])), 0)
-        << ::testing::PrintToString(written[k - 1]) << " before " << ::testing::PrintToString(written[k]);
+        << ::testing::PrintToString(written[k - 1]) << " before "
+        << ::testing::PrintToString(written[k]);
   }
   Lines expected = dictionary;
   std::sort(expected.begin(), expected.end());
@@ -247,22 +259,30 @@ TEST(HeadwordSortTest, KeysComeOutInOrderAndEveryEntryExactlyOnce) {
 TEST(HeadwordSortTest, KeyOrderAndRestoredCharacters) {
   ConversionRun run;
   run.Execute({
-      kMark + "b : 1", kMark + "a_ : 2", kMark + "az : 3", kMark + "a b : 4", kMark + "a:b : 5",
-      kMark + "a=b : 6", kMark + "apple pie : 7", kMark + "apple : 8", "not an entry", kMark + "Ab : 9",
-      kMark + "a : 10", kMark + " : 11", kMark + "c : x\x01\x02\x01\x02",
+      kMark + "b : 1",
+      kMark + "a_ : 2",
+      kMark + "az : 3",
+      kMark + "a b : 4",
+      kMark + "a:b : 5",
+      kMark + "a=b : 6",
+      kMark + "apple pie : 7",
+      kMark + "apple : 8",
+      "not an entry",
+      kMark + "Ab : 9",
+      kMark + "a : 10",
+      kMark + " : 11",
+      kMark + "c : x\x01\x02\x01\x02",
   });
   EXPECT_EQ(run.DicLines(), (Lines{
-                                "",                     // emptied lines first
-                                kMark + " : 11",        // the empty headword
-                                kMark + "a:b : 5",      // 0x01 and 0x02 sort below the space
-                                kMark + "a=b : 6",
-                                kMark + "a : 10",
-                                kMark + "a b : 4",      // the space below every letter
+                                "",                 // emptied lines first
+                                kMark + " : 11",    // the empty headword
+                                kMark + "a:b : 5",  // 0x01 and 0x02 sort below the space
+                                kMark + "a=b : 6", kMark + "a : 10",
+                                kMark + "a b : 4",  // the space below every letter
                                 kMark + "Ab : 9",
-                                kMark + "apple : 8",    // a key that begins another sorts first
-                                kMark + "apple pie : 7",
-                                kMark + "az : 3",
-                                kMark + "a_ : 2",       // the underscore after every letter
+                                kMark + "apple : 8",  // a key that begins another sorts first
+                                kMark + "apple pie : 7", kMark + "az : 3",
+                                kMark + "a_ : 2",  // the underscore after every letter
                                 kMark + "b : 1",
                                 kMark + "c : x:=\x01\x02",  // only the first of each is restored
                             }));
@@ -283,7 +303,8 @@ TEST(HeadwordSortTest, NoComparisonForFewerThanTwoLines) {
 TEST(HeadwordSortTest, TickEstimate) {
   const struct {
     int32_t lines, ticks;
-  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {1002, 0}, {1003, 1}, {10000, 13}, {100000, 166}, {1000000, 1993}};
+  } cases[] = {{0, 0},    {1, 0},      {2, 0},        {1002, 0},
+               {1003, 1}, {10000, 13}, {100000, 166}, {1000000, 1993}};
   for (const auto& c : cases) EXPECT_EQ(EstimateSortTicks(c.lines), c.ticks) << c.lines;
 }
 

@@ -20,15 +20,16 @@ bool MayHold(LineList::Slot& slot, uint32_t needed) {
 
 // Fetches ahead the bytes of a line that the rule may see.
 void PrefetchLine(const LineList::Slot& slot, uint32_t needed) {
-  if (needed != markers::kEveryLine && slot.cached != LineList::kStale && (slot.cached & needed) == 0) {
+  if (needed != markers::kEveryLine && slot.cached != LineList::kStale &&
+      (slot.cached & needed) == 0) {
     return;
   }
   PrefetchLineBytes(slot);
 }
 
 // Returns how many lines of the block the rule rewrote.
-int32_t ApplyToLines(LineList& lines, const LineRule& rule, uint32_t needed, int32_t begin, int32_t end,
-                     SweepThread& thread) {
+int32_t ApplyToLines(LineList& lines, const LineRule& rule, uint32_t needed, int32_t begin,
+                     int32_t end, SweepThread& thread) {
   int32_t rewritten = 0;
   LineList::Slot* slots = lines.Slots();
   for (int32_t i = begin; i < end; ++i) {
@@ -69,13 +70,17 @@ int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& an
   own[1].thread.index = 1;
   own[1].thread.grown = &grown;
   int32_t announced = first_block;
-  TakeInTurns(std::max(0, blocks - first_block), [&](int32_t k, int t) {
-    int32_t b = first_block + k;
-    if (t == 0) {
-      while (announced <= b) announce(announced++);
-    }
-    own[t].total += work(b * kSweepBlockLines, std::min(run.LineCount, (b + 1) * kSweepBlockLines), own[t].thread);
-  }, run.LineCount - first_block * kSweepBlockLines >= kParallelMinLines);
+  TakeInTurns(
+      std::max(0, blocks - first_block),
+      [&](int32_t k, int t) {
+        int32_t b = first_block + k;
+        if (t == 0) {
+          while (announced <= b) announce(announced++);
+        }
+        own[t].total += work(b * kSweepBlockLines,
+                             std::min(run.LineCount, (b + 1) * kSweepBlockLines), own[t].thread);
+      },
+      run.LineCount - first_block * kSweepBlockLines >= kParallelMinLines);
   while (announced < blocks) announce(announced++);
   for (auto& [i, line] : grown) run.DicLines.Put(i, line);
   return own[0].total + own[1].total;

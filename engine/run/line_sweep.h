@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/text/bytes.h"
-#include "engine/run/converter.h"
 #include "engine/rules/line_markers.h"
+#include "engine/run/converter.h"
+#include "engine/text/bytes.h"
 
 namespace velmora {
 

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstdint>
 
-#include "engine/text/dictionary_marks.h"
 #include "engine/run/line_sweep.h"
+#include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
 
 namespace velmora {
@@ -57,7 +57,9 @@ bool ExampleSeparatorSearch::LookAt(const LineList& lines, int32_t begin, int32_
   const LineList::Slot* slots = lines.Slots();
   for (int32_t i = begin; i < end && separator_.empty(); ++i) {
     uint32_t found = slots[i].cached;
-    if (found != LineList::kStale && (found & (markers::kSlashExample | markers::kBulletExample)) == 0) continue;
+    if (found != LineList::kStale &&
+        (found & (markers::kSlashExample | markers::kBulletExample)) == 0)
+      continue;
     std::string_view held = HeldBy(lines.Get(i));
     if (held.empty()) continue;
     bool slash = held == marks::kSlashExample;
@@ -83,10 +85,12 @@ void RemoveExamples(Converter& run) {
   std::string_view separator = run.ExampleSeparator;
   uint32_t needed = separator == marks::kSlashExample    ? markers::kSlashExample
                     : separator == marks::kBulletExample ? markers::kBulletExample
-                                                    : markers::kEveryLine;
+                                                         : markers::kEveryLine;
   RunLinePass(
       run, texts::kPhaseExamples,
-      [separator](std::string_view line, Bytes& out) { return RemoveExamplesRule(line, separator, out); },
+      [separator](std::string_view line, Bytes& out) {
+        return RemoveExamplesRule(line, separator, out);
+      },
       needed);
 }
 

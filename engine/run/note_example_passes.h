@@ -14,8 +14,8 @@
 
 #include <string_view>
 
-#include "engine/text/bytes.h"
 #include "engine/run/converter.h"
+#include "engine/text/bytes.h"
 
 namespace velmora {
 

@@ -66,8 +66,9 @@ TEST(LacksTranslation, OnlyTheFirstSeparatorAtTheEndOrALoneBullet) {
     const char* line;
     bool lacks;
   } cases[] = {
-      {"■apple : ", true},        {"■", true},        {"■a", false}, {"", false}, {"■a : b : ", false},
-      {"■apple : リンゴ", false}, {"■either", false},
+      {"■apple : ", true}, {"■", true},          {"■a", false},
+      {"", false},         {"■a : b : ", false}, {"■apple : リンゴ", false},
+      {"■either", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -5,9 +5,9 @@
 #include "engine/run/output_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <numeric>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -49,20 +49,23 @@ int32_t WriteOutputLines(Converter& run, ReplacingFile& output) {
   // The blocks' sizes, counted in pieces, then summed into their places in the file.
   std::vector<uint64_t> block_offsets(static_cast<size_t>(blocks) + 1, 0);
   int32_t written[kMaxWorkThreads] = {};
-  SplitWork(blocks, [&](int32_t first, int32_t last, int piece) {
-    int32_t count = 0;
-    for (int32_t b = first; b < last; ++b) {
-      uint64_t size = 0;
-      int32_t end = std::min(line_count, (b + 1) * kSweepBlockLines);
-      for (int32_t i = b * kSweepBlockLines; i < end; ++i) {
-        if (slots[i].size == 0) continue;
-        size += slots[i].size + 2;
-        ++count;
-      }
-      block_offsets[b + 1] = size;
-    }
-    written[piece] = count;
-  }, kParallelSizeBlocks);
+  SplitWork(
+      blocks,
+      [&](int32_t first, int32_t last, int piece) {
+        int32_t count = 0;
+        for (int32_t b = first; b < last; ++b) {
+          uint64_t size = 0;
+          int32_t end = std::min(line_count, (b + 1) * kSweepBlockLines);
+          for (int32_t i = b * kSweepBlockLines; i < end; ++i) {
+            if (slots[i].size == 0) continue;
+            size += slots[i].size + 2;
+            ++count;
+          }
+          block_offsets[b + 1] = size;
+        }
+        written[piece] = count;
+      },
+      kParallelSizeBlocks);
   for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
   LargeArray<char> buffers[kMaxWorkThreads];
   SweepBlocks(run, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/text/dictionary_marks.h"
-#include "engine/run/entry_check.h"
 #include "engine/rules/line_markers.h"
-#include "engine/run/line_sweep.h"
 #include "engine/rules/marker_passes.h"
+#include "engine/run/entry_check.h"
+#include "engine/run/line_sweep.h"
 #include "engine/run/note_example_passes.h"
-#include "engine/threads/split_work.h"
+#include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
+#include "engine/threads/split_work.h"
 
 namespace velmora {
 namespace {
@@ -34,11 +34,20 @@ struct OptionalPass {
 // In the order the run reaches them.
 constexpr OptionalPass kSweptPasses[] = {
     {RemovalOption::kReadings, texts::kPhaseReadings, {RemoveReadingsRule, markers::kReading}},
-    {RemovalOption::kPronunciation, texts::kPhasePronunciation, {RemovePronunciationRule, markers::kPronunciation}},
-    {RemovalOption::kKanaPronunciation, texts::kPhaseKanaPronunciation, {RemoveKanaPronunciationRule, markers::kKana}},
-    {RemovalOption::kSyllabification, texts::kPhaseSyllabification, {RemoveSyllabificationRule, markers::kSyllables}},
-    {RemovalOption::kInflections, texts::kPhaseInflections, {RemoveInflectionsRule, markers::kInflection}},
-    {RemovalOption::kLevelMarks, texts::kPhaseLevelMarks,
+    {RemovalOption::kPronunciation,
+     texts::kPhasePronunciation,
+     {RemovePronunciationRule, markers::kPronunciation}},
+    {RemovalOption::kKanaPronunciation,
+     texts::kPhaseKanaPronunciation,
+     {RemoveKanaPronunciationRule, markers::kKana}},
+    {RemovalOption::kSyllabification,
+     texts::kPhaseSyllabification,
+     {RemoveSyllabificationRule, markers::kSyllables}},
+    {RemovalOption::kInflections,
+     texts::kPhaseInflections,
+     {RemoveInflectionsRule, markers::kInflection}},
+    {RemovalOption::kLevelMarks,
+     texts::kPhaseLevelMarks,
      {RemoveLevelMarksRule, markers::kLevel | markers::kEntranceExam}},
     {RemovalOption::kNotes, texts::kPhaseNotes, {RemoveNotesRule, markers::kNote}},
 };
@@ -103,7 +112,8 @@ int32_t SweepStages(LineList& lines, const std::vector<Stage>& stages, bool know
     }
     if (!may_matter(slots[i])) continue;
     std::string_view line = lines.Get(i);
-    uint32_t found = known && slots[i].cached != LineList::kStale ? slots[i].cached : markers::MarkersIn(line);
+    uint32_t found =
+        known && slots[i].cached != LineList::kStale ? slots[i].cached : markers::MarkersIn(line);
     StagedLine staged = RunStages(line, found, stages, thread);
     counted += staged.counted;
     if (!staged.rewritten || thread.Store(lines, i, staged.bytes)) slots[i].cached = staged.markers;
@@ -122,8 +132,8 @@ constexpr size_t kMostFirstLines = 2 * kSweepBlockLines;
 // ranks, the lines of one key together. Returns whether that decided the separator; it does
 // not when the order of the lines of one key would, which only the sort fixes, nor when the lines
 // looked at leave it open.
-bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks, const std::vector<Stage>& stages,
-                               ExampleSeparatorSearch& search) {
+bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks,
+                               const std::vector<Stage>& stages, ExampleSeparatorSearch& search) {
   std::vector<std::pair<uint32_t, int32_t>> pieces[kMaxWorkThreads];  // rank, line; of each piece
   int piece_count = SplitWork(lines.Count(), [&](int32_t begin, int32_t end, int piece) {
     std::vector<std::pair<uint32_t, int32_t>>& found = pieces[piece];
@@ -132,7 +142,8 @@ bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks, con
     }
   });
   std::vector<std::pair<uint32_t, int32_t>>& first = pieces[0];
-  for (int piece = 1; piece < piece_count; ++piece) first.insert(first.end(), pieces[piece].begin(), pieces[piece].end());
+  for (int piece = 1; piece < piece_count; ++piece)
+    first.insert(first.end(), pieces[piece].begin(), pieces[piece].end());
   if (first.size() > kMostFirstLines) return false;
   std::sort(first.begin(), first.end());
   SweepThread thread;
@@ -142,8 +153,8 @@ bool DecideSeparatorBeforeSort(const LineList& lines, const uint32_t* ranks, con
     const uint32_t rank = first[k].first;
     for (; k < first.size() && first[k].first == rank; ++k) {
       std::string_view line = lines.Get(first[k].second);
-      std::string_view held =
-          ExampleSeparatorSearch::HeldBy(RunStages(line, markers::MarkersIn(line), stages, thread).bytes);
+      std::string_view held = ExampleSeparatorSearch::HeldBy(
+          RunStages(line, markers::MarkersIn(line), stages, thread).bytes);
       slash_lines += held == marks::kSlashExample;
       bullet_lines += held == marks::kBulletExample;
     }
@@ -180,15 +191,19 @@ void RemovalPasses::RunBeforeSort(const uint32_t* ranks) {
   examples_checked_ = run_.OptionChecked(RemovalOption::kExamples);
   // A search that the first lines leave undecided starts afresh once they are sorted.
   ExampleSeparatorSearch first_lines;
-  closed_before_sort_ = !examples_checked_ ||
-                        (ranks != nullptr && DecideSeparatorBeforeSort(run_.DicLines, ranks, stages, first_lines));
+  closed_before_sort_ =
+      !examples_checked_ ||
+      (ranks != nullptr && DecideSeparatorBeforeSort(run_.DicLines, ranks, stages, first_lines));
   if (closed_before_sort_) {
     search_ = first_lines;
     AddClosingStages(examples_checked_, search_.separator(), stages, passes_);
   }
 
   run_.EmptyCount += SweepBlocks(
-      run_, [this](int32_t block) { if (block > 0) run_.ProcessEvents(); },
+      run_,
+      [this](int32_t block) {
+        if (block > 0) run_.ProcessEvents();
+      },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
         return SweepStages(run_.DicLines, stages, false, begin, end, thread);
       });

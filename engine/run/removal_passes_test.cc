@@ -17,7 +17,9 @@ namespace {
 
 using testing::Cp932;
 
-std::string Option(RemovalOption option) { return "option " + std::to_string(static_cast<int>(option)); }
+std::string Option(RemovalOption option) {
+  return "option " + std::to_string(static_cast<int>(option));
+}
 std::string Status(std::string_view text) { return "status " + std::string(text); }
 const std::string kPause = "pause 100";
 
@@ -41,14 +43,16 @@ std::string Cp932Lines(const std::vector<std::string>& lines) {
 
 std::vector<std::string> EntriesWithExample(const char* example, int count) {
   std::vector<std::string> lines;
-  for (int k = 1; k <= count; ++k) lines.push_back("■b" + std::to_string(10 + k) + " : b" + example);
+  for (int k = 1; k <= count; ++k)
+    lines.push_back("■b" + std::to_string(10 + k) + " : b" + example);
   return lines;
 }
 
 class RemovalPassesRun : public ::testing::Test {
  protected:
   // Converts the lines with the options checked and returns the output file.
-  std::string Convert(const std::vector<std::string>& lines, const std::vector<RemovalOption>& checked) {
+  std::string Convert(const std::vector<std::string>& lines,
+                      const std::vector<RemovalOption>& checked) {
     testing::WriteFile(dir_.File("dic.txt"), Cp932Lines(lines));
     host_.source = dir_.File("dic.txt");
     host_.result = dir_.File("out.txt");
@@ -62,7 +66,8 @@ class RemovalPassesRun : public ::testing::Test {
     std::vector<std::string> calls;
     for (const std::string& call : host_.calls) {
       if (calls.empty() && !call.starts_with("option ")) continue;
-      if (call.starts_with("option ") || call.starts_with("status ") || call.starts_with("pause ")) {
+      if (call.starts_with("option ") || call.starts_with("status ") ||
+          call.starts_with("pause ")) {
         calls.push_back(call);
       }
       if (call == Status(texts::kPhaseWriting)) break;
@@ -78,16 +83,18 @@ class RemovalPassesRun : public ::testing::Test {
 TEST_F(RemovalPassesRun, ReadsEveryOptionOnceBeforeThePassesThatRunInOrder) {
   std::vector<std::string> lines = {
       "■apple : "
-      "リンゴ｛りんご｝、【発音】aepl、【＠】アップル【分節】ap・ple、【変化】apples、【レベル】1、◆注■・An "
+      "リンゴ｛りんご｝、【発音】aepl、【＠】アップル【分節】ap・ple、【変化】apples、【レベル】1、"
+      "◆注■・An "
       "apple a day."};
   std::vector<std::string> examples = EntriesWithExample("■・ex", 11);
   lines.insert(lines.end(), examples.begin(), examples.end());
   lines.push_back("■c : 【大学入試】");
 
-  std::string output = Convert(
-      lines, {RemovalOption::kReadings, RemovalOption::kPronunciation, RemovalOption::kKanaPronunciation,
-              RemovalOption::kSyllabification, RemovalOption::kInflections, RemovalOption::kLevelMarks,
-              RemovalOption::kNotes, RemovalOption::kExamples});
+  std::string output =
+      Convert(lines, {RemovalOption::kReadings, RemovalOption::kPronunciation,
+                      RemovalOption::kKanaPronunciation, RemovalOption::kSyllabification,
+                      RemovalOption::kInflections, RemovalOption::kLevelMarks,
+                      RemovalOption::kNotes, RemovalOption::kExamples});
 
   std::vector<std::string> expected_lines = {"■apple : リンゴ、"};
   std::vector<std::string> trimmed = EntriesWithExample("", 11);
@@ -112,25 +119,28 @@ TEST_F(RemovalPassesRun, ReadsEveryOptionOnceBeforeThePassesThatRunInOrder) {
   EXPECT_EQ(run_.EmptyCount, 1);
   std::string empty_line = "1" + std::string(texts::kSummaryEmpty);
   std::string items_line = std::string(texts::kSummaryItems) + "12";
-  std::string time_line = std::string(texts::kSummaryTime) + "0" + std::string(texts::kSummarySeconds);
+  std::string time_line =
+      std::string(texts::kSummaryTime) + "0" + std::string(texts::kSummarySeconds);
   EXPECT_EQ(testing::ReadFile(dir_.File("out.LOG")),
             empty_line + "\r\n" + items_line + "\r\n" + time_line + "\r\n");
-  EXPECT_EQ(
-      host_.CallsStartingWith("message "),
-      std::vector<std::string>{"message " + std::string(texts::kMessageDone) + "\n" + empty_line + "\n" +
-                               items_line + "\n" + time_line + "\n|" + std::string(texts::kCaptionDone)});
+  EXPECT_EQ(host_.CallsStartingWith("message "),
+            std::vector<std::string>{"message " + std::string(texts::kMessageDone) + "\n" +
+                                     empty_line + "\n" + items_line + "\n" + time_line + "\n|" +
+                                     std::string(texts::kCaptionDone)});
 }
 
 TEST_F(RemovalPassesRun, UncheckedOptionsAndExamplesWithoutSeparatorLeaveNoTrace) {
   std::vector<std::string> lines = {
-      "■apple : リンゴ｛りんご｝、【発音】aepl、【＠】アップル、【分節】ap・ple、【変化】apples、◆注■・An "
+      "■apple : "
+      "リンゴ｛りんご｝、【発音】aepl、【＠】アップル、【分節】ap・ple、【変化】apples、◆注■・An "
       "apple a day."};
   // Ten lines could hold " / " by chance: no separator, so the example option changes nothing.
   std::vector<std::string> examples = EntriesWithExample(" / ex", 10);
   lines.insert(lines.end(), examples.begin(), examples.end());
 
-  std::string output = Convert(lines, {RemovalOption::kPronunciation, RemovalOption::kSyllabification,
-                                       RemovalOption::kLevelMarks, RemovalOption::kExamples});
+  std::string output =
+      Convert(lines, {RemovalOption::kPronunciation, RemovalOption::kSyllabification,
+                      RemovalOption::kLevelMarks, RemovalOption::kExamples});
 
   std::vector<std::string> expected_lines = {
       "■apple : リンゴ｛りんご｝、【＠】アップル、【変化】apples、◆注■・An apple a day."};
@@ -179,16 +189,19 @@ TEST_F(RemovalPassesRun, ExampleSeparatorFoundEarlyOrLateInALargeDictionary) {
     for (const std::string& call : PassCalls()) {
       if (call.starts_with("status ")) statuses.push_back(call);
     }
-    EXPECT_EQ(statuses, (std::vector<std::string>{Status(texts::kPhaseRestoring), Status(texts::kPhaseExamples),
-                                                  Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting)}))
+    EXPECT_EQ(statuses, (std::vector<std::string>{
+                            Status(texts::kPhaseRestoring), Status(texts::kPhaseExamples),
+                            Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting)}))
         << first_example;
 
     // While the sort's bar waits for the passes before it (from the options read to the sort's
     // first progress), the host handles its events after each block but the first.
-    auto last_option = std::find_if(host_.calls.rbegin(), host_.calls.rend(),
-                                     [](const std::string& call) { return call.starts_with("option "); });
-    auto sort_progress = std::find_if(last_option.base(), host_.calls.end(),
-                                      [](const std::string& call) { return call.starts_with("progress "); });
+    auto last_option =
+        std::find_if(host_.calls.rbegin(), host_.calls.rend(),
+                     [](const std::string& call) { return call.starts_with("option "); });
+    auto sort_progress =
+        std::find_if(last_option.base(), host_.calls.end(),
+                     [](const std::string& call) { return call.starts_with("progress "); });
     EXPECT_EQ(std::count(last_option.base(), sort_progress, "events"), 2) << first_example;
   }
 }
@@ -200,7 +213,8 @@ std::string SeparatorShownBy(const std::string& output) {
   const std::string bullet = Cp932("■・");
   int slash_lines = 0;
   int bullet_lines = 0;
-  for (size_t begin = 0, end; (end = output.find("\r\n", begin)) != std::string::npos; begin = end + 2) {
+  for (size_t begin = 0, end; (end = output.find("\r\n", begin)) != std::string::npos;
+       begin = end + 2) {
     std::string line = output.substr(begin, end - begin);
     if (line.find(slash) != std::string::npos) {
       if (++slash_lines > 10) return slash;
@@ -217,7 +231,8 @@ TEST_F(RemovalPassesRun, ExampleSeparatorIsTheOneTheSortedLinesShowAfterThePasse
   // the sort alone fixes: when both counts pass ten among them, that order decides.
   auto lines_with = [](const std::string& headword, int count, const std::string& translation) {
     std::vector<std::string> lines;
-    for (int k = 0; k < count; ++k) lines.push_back("■" + headword + std::to_string(k) + " : " + translation);
+    for (int k = 0; k < count; ++k)
+      lines.push_back("■" + headword + std::to_string(k) + " : " + translation);
     return lines;
   };
   auto joined = [](std::vector<std::vector<std::string>> parts) {
@@ -241,10 +256,12 @@ TEST_F(RemovalPassesRun, ExampleSeparatorIsTheOneTheSortedLinesShowAfterThePasse
                lines_with("c", 20, "t■・ex")}),
        {}},
       {"only one count passes ten under one key",
-       joined({lines_with("a", 2, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key, lines_with("c", 20, "t / ex")}),
+       joined({lines_with("a", 2, "t / ex"), lines_with("a5", 5, "t■・ex"), one_key,
+               lines_with("c", 20, "t / ex")}),
        {}},
       {"the note pass takes the first lines' separator with their notes",
-       joined({lines_with("a", 15, "t◆note / ex"), lines_with("c", 15, "t■・ex"), lines_with("d", 15, "t / ex")}),
+       joined({lines_with("a", 15, "t◆note / ex"), lines_with("c", 15, "t■・ex"),
+               lines_with("d", 15, "t / ex")}),
        {RemovalOption::kNotes}},
   };
   for (const Case& c : cases) {
@@ -257,7 +274,8 @@ TEST_F(RemovalPassesRun, ExampleSeparatorIsTheOneTheSortedLinesShowAfterThePasse
       std::vector<RemovalOption> checked = c.before_examples;
       checked.push_back(RemovalOption::kExamples);
       Convert(lines, checked);
-      EXPECT_EQ(run_.ExampleSeparator, SeparatorShownBy(before_examples)) << c.name << ", seed " << seed;
+      EXPECT_EQ(run_.ExampleSeparator, SeparatorShownBy(before_examples))
+          << c.name << ", seed " << seed;
     }
   }
 }
@@ -267,8 +285,8 @@ TEST_F(RemovalPassesRun, ShuffledDictionaryEndsAsTheSameDictionaryInOrder) {
   // after it find them all over memory. The keys all differ, so both files sort alike; every
   // option is checked and each line holds a different mix of markers.
   const std::vector<std::string> fields = {
-      "｛よみ｝", "【発音】ab、", "【＠】アブ", "【分節】a・b、", "【変化】as | ed、", "【レベル】3、", "【大学入試】",
-      "◆注意", "■・an example",
+      "｛よみ｝",      "【発音】ab、", "【＠】アブ", "【分節】a・b、", "【変化】as | ed、",
+      "【レベル】3、", "【大学入試】", "◆注意",      "■・an example",
   };
   std::vector<std::string> lines;
   char headword[16];
@@ -280,10 +298,14 @@ TEST_F(RemovalPassesRun, ShuffledDictionaryEndsAsTheSameDictionaryInOrder) {
     }
     lines.push_back(i % 97 == 0 ? "■" + std::string(headword) + " : " : line);
   }
-  const std::initializer_list<RemovalOption> every_option = {
-      RemovalOption::kReadings,  RemovalOption::kPronunciation, RemovalOption::kKanaPronunciation,
-      RemovalOption::kSyllabification, RemovalOption::kInflections, RemovalOption::kLevelMarks,
-      RemovalOption::kNotes, RemovalOption::kExamples};
+  const std::initializer_list<RemovalOption> every_option = {RemovalOption::kReadings,
+                                                             RemovalOption::kPronunciation,
+                                                             RemovalOption::kKanaPronunciation,
+                                                             RemovalOption::kSyllabification,
+                                                             RemovalOption::kInflections,
+                                                             RemovalOption::kLevelMarks,
+                                                             RemovalOption::kNotes,
+                                                             RemovalOption::kExamples};
   const std::string in_order = Convert(lines, every_option);
   const int32_t in_order_empty = run_.EmptyCount;
   std::shuffle(lines.begin(), lines.end(), std::mt19937(7));

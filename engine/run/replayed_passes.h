@@ -45,7 +45,8 @@ class ReplayedPasses {
   int64_t calls_;
   int64_t made_ = 0;
   size_t pass_ = 0;
-  int32_t step_ = 0;  // of the current pass: 0 its status text, 1 .. blocks_ its progress, then its end
+  int32_t step_ =
+      0;  // of the current pass: 0 its status text, 1 .. blocks_ its progress, then its end
 };
 
 }  // namespace velmora

@@ -36,7 +36,8 @@ TEST(ReplayedPassesTest, MakesTheCallsOfThePassesInStepWithTheBlocks) {
     for (int32_t b = 0; b < blocks; ++b) {
       size_t before = host.CallsStartingWith("events").size();
       replay.ReachBlock(b);
-      EXPECT_GT(host.CallsStartingWith("events").size(), before) << "block " << b << " of " << line_count;
+      EXPECT_GT(host.CallsStartingWith("events").size(), before)
+          << "block " << b << " of " << line_count;
     }
     size_t made_by_blocks = host.calls.size();
     replay.Finish();

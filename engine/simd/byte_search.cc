@@ -11,7 +11,8 @@
 namespace velmora {
 namespace {
 
-size_t PlainRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs, size_t step) {
+size_t PlainRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
+                    size_t step) {
   for (size_t p = from; p + 1 < text.size(); p += step) {
     for (std::string_view pair : pairs) {
       if (text[p] == pair[0] && text[p + 1] == pair[1]) return p;
@@ -21,7 +22,8 @@ size_t PlainRawPair(std::string_view text, size_t from, std::span<const std::str
 }
 
 #if defined(__SSE2__)
-size_t Sse2RawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs, size_t step) {
+size_t Sse2RawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
+                   size_t step) {
   size_t found = std::string_view::npos;
   ForEachBlock(text.substr(from), [&](__m128i here, __m128i next, size_t at, unsigned fresh) {
     __m128i hits = _mm_setzero_si128();
@@ -58,7 +60,8 @@ int32_t PlainPos(std::string_view text, std::string_view pattern, const LeadByte
   for (size_t at = 0; at + pattern.size() <= text.size(); ++at) {
     if (t[at] == '\0') return 0;
     if (t[at] != pattern[0]) continue;
-    if (MatchesAt(t, at, pattern, 1) && Counts(text, at, leads)) return static_cast<int32_t>(at) + 1;
+    if (MatchesAt(t, at, pattern, 1) && Counts(text, at, leads))
+      return static_cast<int32_t>(at) + 1;
   }
   return 0;
 }
@@ -97,7 +100,8 @@ int32_t Sse2Pos(std::string_view text, std::string_view pattern, const LeadByteS
 
 }  // namespace
 
-size_t FindRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs, size_t step) {
+size_t FindRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
+                   size_t step) {
   assert(step == 1 || step == 2);
   if (from >= text.size()) return std::string_view::npos;
 #if defined(__SSE2__)

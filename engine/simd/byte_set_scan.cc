@@ -15,7 +15,8 @@ namespace {
 bool PlainHoldsAnyOf(std::string_view head, const std::array<char, 4>& bytes) {
   // Every byte is looked at, without a branch on what it holds.
   bool found = false;
-  for (char c : head) found |= (c == bytes[0]) | (c == bytes[1]) | (c == bytes[2]) | (c == bytes[3]);
+  for (char c : head)
+    found |= (c == bytes[0]) | (c == bytes[1]) | (c == bytes[2]) | (c == bytes[3]);
   return found;
 }
 
@@ -45,7 +46,8 @@ bool Sse2HoldsAnyOf(std::string_view line, size_t size, const std::array<char, 4
 bool HoldsAnyOf(std::string_view line, size_t size, const std::array<char, 4>& bytes) {
   assert(size <= line.size());
 #if defined(__SSE2__)
-  if (ActiveScanLevel() >= ScanLevel::kSse2 && line.size() >= 16) return Sse2HoldsAnyOf(line, size, bytes);
+  if (ActiveScanLevel() >= ScanLevel::kSse2 && line.size() >= 16)
+    return Sse2HoldsAnyOf(line, size, bytes);
 #endif
   return PlainHoldsAnyOf(line.substr(0, size), bytes);
 }

@@ -69,10 +69,12 @@ bool ForEachLineEnd(const char* from, const char* limit, AtEnd&& at_end) {
   const char* block = from;
   // A wider form takes the whole steps it can and leaves the rest to the narrower ones.
 #if defined(VELMORA_AVX512)
-  if (ActiveScanLevel() == ScanLevel::kAvx512 && !line_ends::Avx512Steps(block, limit, at_end)) return false;
+  if (ActiveScanLevel() == ScanLevel::kAvx512 && !line_ends::Avx512Steps(block, limit, at_end))
+    return false;
 #endif
 #if defined(__SSE2__)
-  if (ActiveScanLevel() >= ScanLevel::kSse2 && !line_ends::Sse2Steps(block, limit, at_end)) return false;
+  if (ActiveScanLevel() >= ScanLevel::kSse2 && !line_ends::Sse2Steps(block, limit, at_end))
+    return false;
 #endif
   for (; block < limit; ++block) {
     if (line_ends::IsLineEnd(*block) && !at_end(block)) return false;

@@ -16,7 +16,8 @@ namespace {
 // The bytes that every form looks for. A marker that opens with a double-byte character is told
 // by that character's second byte after kLead.
 constexpr char kLead = marks::kEntry[0];
-static_assert(marks::kReadingOpen[0] == kLead && marks::kNote[0] == kLead && marks::kBracket[0] == kLead);
+static_assert(marks::kReadingOpen[0] == kLead && marks::kNote[0] == kLead &&
+              marks::kBracket[0] == kLead);
 constexpr char kReadingSecond = marks::kReadingOpen[1];
 constexpr char kNoteSecond = marks::kNote[1];
 constexpr char kBracketSecond = marks::kBracket[1];
@@ -32,9 +33,12 @@ struct BracketMarker {
   uint32_t bit;
 };
 constexpr BracketMarker kBracketMarkers[] = {
-    {marks::kPronunciation, kPronunciation}, {marks::kKanaPronunciation, kKana},
-    {marks::kSyllabification, kSyllables},   {marks::kInflection, kInflection},
-    {marks::kLevel, kLevel},                 {marks::kEntranceExam, kEntranceExam},
+    {marks::kPronunciation, kPronunciation},
+    {marks::kKanaPronunciation, kKana},
+    {marks::kSyllabification, kSyllables},
+    {marks::kInflection, kInflection},
+    {marks::kLevel, kLevel},
+    {marks::kEntranceExam, kEntranceExam},
 };
 
 // The marker that a "【" at line[k] opens, if any.
@@ -48,12 +52,14 @@ inline uint32_t BracketAt(const char* line, size_t size, size_t k) {
 
 // Whether the "■" at line[k] opens an example "■・".
 inline bool BulletAt(const char* line, size_t size, size_t k) {
-  return k + 4 <= size && line[k + 2] == marks::kBulletExample[2] && line[k + 3] == marks::kBulletExample[3];
+  return k + 4 <= size && line[k + 2] == marks::kBulletExample[2] &&
+         line[k + 3] == marks::kBulletExample[3];
 }
 
 // Whether the '/' at line[k] is the middle of " / ".
 inline bool SlashAt(const char* line, size_t size, size_t k) {
-  return k >= 1 && k + 2 <= size && line[k - 1] == marks::kSlashExample[0] && line[k + 1] == marks::kSlashExample[2];
+  return k >= 1 && k + 2 <= size && line[k - 1] == marks::kSlashExample[0] &&
+         line[k + 1] == marks::kSlashExample[2];
 }
 
 // The markers that begin at line[k].
@@ -98,9 +104,11 @@ uint32_t Sse2MarkersIn(std::string_view line) {
   // byte of a marker is.
   ForEachBlock(line, [&](__m128i here, __m128i next, size_t k, unsigned fresh) {
     unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lead))) & fresh;
-    unsigned protection = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(here, colon), _mm_cmpeq_epi8(here, equals)))) & fresh;
-    unsigned slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, slash))) & fresh;
+    unsigned protection = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                              _mm_cmpeq_epi8(here, colon), _mm_cmpeq_epi8(here, equals)))) &
+                          fresh;
+    unsigned slashes =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, slash))) & fresh;
     if (protection != 0) found |= kProtected;
     for (; slashes != 0; slashes &= slashes - 1) {
       if (SlashAt(data, size, k + __builtin_ctz(slashes))) found |= kSlashExample;
@@ -108,10 +116,12 @@ uint32_t Sse2MarkersIn(std::string_view line) {
     if (leads == 0) return true;
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(next, reading)) & leads) != 0) found |= kReading;
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(next, note)) & leads) != 0) found |= kNote;
-    for (unsigned at = _mm_movemask_epi8(_mm_cmpeq_epi8(next, bracket)) & leads; at != 0; at &= at - 1) {
+    for (unsigned at = _mm_movemask_epi8(_mm_cmpeq_epi8(next, bracket)) & leads; at != 0;
+         at &= at - 1) {
       found |= BracketAt(data, size, k + __builtin_ctz(at));
     }
-    for (unsigned at = _mm_movemask_epi8(_mm_cmpeq_epi8(next, entry)) & leads; at != 0; at &= at - 1) {
+    for (unsigned at = _mm_movemask_epi8(_mm_cmpeq_epi8(next, entry)) & leads; at != 0;
+         at &= at - 1) {
       if (BulletAt(data, size, k + __builtin_ctz(at))) found |= kBulletExample;
     }
     return true;
@@ -138,7 +148,8 @@ VELMORA_AVX512_TARGET uint32_t Avx512MarkersIn(std::string_view line) {
     const __mmask64 protection = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, colon) |
                                  _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, equals);
     if (protection != 0) found |= kProtected;
-    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, slash); at != 0; at &= at - 1) {
+    for (__mmask64 at = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, slash); at != 0;
+         at &= at - 1) {
       if (SlashAt(data, size, k + __builtin_ctzll(at))) found |= kSlashExample;
     }
     const __mmask64 leads = _mm512_mask_cmpeq_epi8_mask(block.valid, block.here, lead);
@@ -154,7 +165,8 @@ VELMORA_AVX512_TARGET uint32_t Avx512MarkersIn(std::string_view line) {
     for (const BracketMarker& marker : kBracketMarkers) {
       if (after.Pairs(brackets, marker.mark[2], marker.mark[3]) != 0) found |= marker.bit;
     }
-    if (after.Pairs(entries, marks::kBulletExample[2], marks::kBulletExample[3]) != 0) found |= kBulletExample;
+    if (after.Pairs(entries, marks::kBulletExample[2], marks::kBulletExample[3]) != 0)
+      found |= kBulletExample;
   }
   return found;
 }

@@ -64,20 +64,27 @@ struct PlainRankLanes {
 struct WideRankLanes {
   // The lanes' entries, and `fill` in the others.
   VELMORA_AVX512_TARGET static __m512i Load(const uint32_t* group, uint32_t lanes, uint32_t fill) {
-    return _mm512_mask_loadu_epi32(_mm512_set1_epi32(static_cast<int>(fill)), static_cast<__mmask16>(lanes), group);
+    return _mm512_mask_loadu_epi32(_mm512_set1_epi32(static_cast<int>(fill)),
+                                   static_cast<__mmask16>(lanes), group);
   }
   VELMORA_AVX512_TARGET static int FirstAtLeast(const uint32_t* group, uint32_t lanes, uint32_t v) {
-    const uint32_t hits = _mm512_mask_cmp_epu32_mask(static_cast<__mmask16>(lanes), Load(group, lanes, 0),
-                                                     _mm512_set1_epi32(static_cast<int>(v)), _MM_CMPINT_NLT);
+    const uint32_t hits =
+        _mm512_mask_cmp_epu32_mask(static_cast<__mmask16>(lanes), Load(group, lanes, 0),
+                                   _mm512_set1_epi32(static_cast<int>(v)), _MM_CMPINT_NLT);
     return hits == 0 ? -1 : __builtin_ctz(hits);
   }
   VELMORA_AVX512_TARGET static int LastAtMost(const uint32_t* group, uint32_t lanes, uint32_t v) {
-    const uint32_t hits = _mm512_mask_cmp_epu32_mask(static_cast<__mmask16>(lanes), Load(group, lanes, 0),
-                                                     _mm512_set1_epi32(static_cast<int>(v)), _MM_CMPINT_LE);
+    const uint32_t hits =
+        _mm512_mask_cmp_epu32_mask(static_cast<__mmask16>(lanes), Load(group, lanes, 0),
+                                   _mm512_set1_epi32(static_cast<int>(v)), _MM_CMPINT_LE);
     return hits == 0 ? -1 : 31 - __builtin_clz(hits);
   }
-  VELMORA_AVX512_TARGET static uint32_t Largest(const uint32_t* group, uint32_t lanes) { return Fold<true>(group, lanes); }
-  VELMORA_AVX512_TARGET static uint32_t Smallest(const uint32_t* group, uint32_t lanes) { return Fold<false>(group, lanes); }
+  VELMORA_AVX512_TARGET static uint32_t Largest(const uint32_t* group, uint32_t lanes) {
+    return Fold<true>(group, lanes);
+  }
+  VELMORA_AVX512_TARGET static uint32_t Smallest(const uint32_t* group, uint32_t lanes) {
+    return Fold<false>(group, lanes);
+  }
 
   // Every lane ends up holding the largest (or smallest) of all sixteen: halves, quarters, pairs
   // and neighbours are folded onto each other in turn. (The maskz forms of the steps, with every

@@ -10,9 +10,11 @@
 namespace velmora {
 
 // The positions from .. from + n - 1 whose rank is not below pivot, ascending.
-int32_t NoteLeftStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops);
+int32_t NoteLeftStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot,
+                      int32_t* stops);
 
 // The positions from, from - 1, .. from - n + 1 whose rank is not above pivot, descending.
-int32_t NoteRightStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot, int32_t* stops);
+int32_t NoteRightStops(const uint32_t* ranks, int32_t from, int32_t n, uint32_t pivot,
+                       int32_t* stops);
 
 }  // namespace velmora

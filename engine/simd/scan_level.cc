@@ -41,7 +41,8 @@ ScanLevelChoice ChooseScanLevel(const char* requested, ScanLevel widest) {
     if (name != ScanLevelName(level)) continue;
     if (level > widest) {
       return {widest, "VELMORA_SCANS=" + name + ": this processor cannot run the " + name +
-                          " scans (the widest it runs is " + std::string(ScanLevelName(widest)) + ")"};
+                          " scans (the widest it runs is " + std::string(ScanLevelName(widest)) +
+                          ")"};
     }
     return {level, {}};
   }

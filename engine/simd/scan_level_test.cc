@@ -22,11 +22,15 @@ TEST(ScanLevelTest, TakesTheNamedLevelOrSaysWhyNot) {
       {"sse2", ScanLevel::kAvx512, ScanLevel::kSse2, ""},
       {"avx512", ScanLevel::kAvx512, ScanLevel::kAvx512, ""},
       {"avx512", ScanLevel::kSse2, ScanLevel::kSse2,
-       "VELMORA_SCANS=avx512: this processor cannot run the avx512 scans (the widest it runs is sse2)"},
+       "VELMORA_SCANS=avx512: this processor cannot run the avx512 scans (the widest it runs is "
+       "sse2)"},
       {"sse2", ScanLevel::kScalar, ScanLevel::kScalar,
-       "VELMORA_SCANS=sse2: this processor cannot run the sse2 scans (the widest it runs is scalar)"},
-      {"AVX512", ScanLevel::kAvx512, ScanLevel::kAvx512, "VELMORA_SCANS=AVX512: no such scan level; use scalar, sse2 or avx512"},
-      {"", ScanLevel::kAvx512, ScanLevel::kAvx512, "VELMORA_SCANS=: no such scan level; use scalar, sse2 or avx512"},
+       "VELMORA_SCANS=sse2: this processor cannot run the sse2 scans (the widest it runs is "
+       "scalar)"},
+      {"AVX512", ScanLevel::kAvx512, ScanLevel::kAvx512,
+       "VELMORA_SCANS=AVX512: no such scan level; use scalar, sse2 or avx512"},
+      {"", ScanLevel::kAvx512, ScanLevel::kAvx512,
+       "VELMORA_SCANS=: no such scan level; use scalar, sse2 or avx512"},
   };
   for (const Case& c : cases) {
     ScanLevelChoice choice = ChooseScanLevel(c.requested, c.widest);

@@ -31,8 +31,8 @@ struct WideBlock {
 
   // The bits k of places where here holds a and next holds b.
   VELMORA_AVX512_TARGET __mmask64 Pairs(__mmask64 places, char a, char b) const {
-    return _mm512_mask_cmpeq_epi8_mask(_mm512_mask_cmpeq_epi8_mask(places, here, _mm512_set1_epi8(a)), next,
-                                       _mm512_set1_epi8(b));
+    return _mm512_mask_cmpeq_epi8_mask(
+        _mm512_mask_cmpeq_epi8_mask(places, here, _mm512_set1_epi8(a)), next, _mm512_set1_epi8(b));
   }
 };
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/large_array.h"
+#include "engine/rules/headword_key.h"
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"
-#include "engine/rules/headword_key.h"
-#include "engine/io/large_array.h"
 #include "engine/threads/split_work.h"
 
 namespace velmora {
@@ -175,7 +175,8 @@ class Ranker {
     KeyRecord* a = spare + spare_size_;
     for (size_t k = 0; k < n; ++k) {
       if (k + kSlotAhead < n) __builtin_prefetch(&slots_[lines[k + kSlotAhead]]);
-      if (k + kPrefetchAhead < n) __builtin_prefetch(slots_[lines[k + kPrefetchAhead]].data + skip_ + 1);
+      if (k + kPrefetchAhead < n)
+        __builtin_prefetch(slots_[lines[k + kPrefetchAhead]].data + skip_ + 1);
       a[k] = KeyRecord{ChunkAt(static_cast<int32_t>(lines[k]), 0), static_cast<int32_t>(lines[k])};
     }
     SortByChunk(a, n, 7, spare, spare_size_);
@@ -227,7 +228,9 @@ class Ranker {
    public:
     explicit GroupWalk(const std::vector<Group>& groups) : groups_(groups) {}
     // The record the walk stands at; null once past the last.
-    KeyRecord* get() const { return group_ < groups_.size() ? groups_[group_].records + offset_ : nullptr; }
+    KeyRecord* get() const {
+      return group_ < groups_.size() ? groups_[group_].records + offset_ : nullptr;
+    }
     void Next() {
       if (group_ == groups_.size()) return;
       if (++offset_ == groups_[group_].size) {
@@ -318,20 +321,25 @@ FirstByteCounts CountFirstBytes(Slot* slots, int32_t count, uint32_t skip, bool*
   counts.blocks.assign(2, {});
   std::atomic<bool> entries_only{true};
   Ranker ranker(slots, skip);
-  SplitWork(2, [&](int32_t first, int32_t last, int) {
-    for (int32_t b = first; b < last; ++b) {
-      std::array<int32_t, 256>& sizes = counts.blocks[b];
-      bool entries = true;
-      auto [begin, end] = BlockLines(counts, b, count);
-      for (int32_t i = begin; i < end; ++i) {
-        if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
-        uint32_t key_size = KeySize(slots[i]);
-        entries = entries && (key_size == 0 || std::string_view(slots[i].data, marks::kEntry.size()) == marks::kEntry);
-        ++sizes[ranker.FirstDigit(slots[i])];
-      }
-      if (!entries) entries_only = false;
-    }
-  }, BlocksToShare(count));
+  SplitWork(
+      2,
+      [&](int32_t first, int32_t last, int) {
+        for (int32_t b = first; b < last; ++b) {
+          std::array<int32_t, 256>& sizes = counts.blocks[b];
+          bool entries = true;
+          auto [begin, end] = BlockLines(counts, b, count);
+          for (int32_t i = begin; i < end; ++i) {
+            if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
+            uint32_t key_size = KeySize(slots[i]);
+            entries =
+                entries && (key_size == 0 ||
+                            std::string_view(slots[i].data, marks::kEntry.size()) == marks::kEntry);
+            ++sizes[ranker.FirstDigit(slots[i])];
+          }
+          if (!entries) entries_only = false;
+        }
+      },
+      BlocksToShare(count));
   *all_entries = entries_only;
   return counts;
 }
@@ -370,22 +378,25 @@ bool DistributeByFirstByte(Slot* slots, int32_t count, const FirstByteCounts& co
   }
   std::atomic<bool> as_counted{true};
   Ranker ranker(slots, skip);
-  SplitWork(static_cast<int32_t>(blocks), [&](int32_t first, int32_t last, int) {
-    for (int32_t b = first; b < last; ++b) {
-      std::array<size_t, 256>& places = next[b];
-      auto [begin, end] = BlockLines(counts, b, count);
-      for (int32_t i = begin; i < end; ++i) {
-        if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
-        KeySize(slots[i]);  // FirstDigit and ChunkAt read it from the slot
-        unsigned d = ranker.FirstDigit(slots[i]);
-        if (places[d] == ends[b][d]) {
-          as_counted = false;
-          return;
+  SplitWork(
+      static_cast<int32_t>(blocks),
+      [&](int32_t first, int32_t last, int) {
+        for (int32_t b = first; b < last; ++b) {
+          std::array<size_t, 256>& places = next[b];
+          auto [begin, end] = BlockLines(counts, b, count);
+          for (int32_t i = begin; i < end; ++i) {
+            if (i + kLinesAhead < end) __builtin_prefetch(slots[i + kLinesAhead].data);
+            KeySize(slots[i]);  // FirstDigit and ChunkAt read it from the slot
+            unsigned d = ranker.FirstDigit(slots[i]);
+            if (places[d] == ends[b][d]) {
+              as_counted = false;
+              return;
+            }
+            order[places[d]++] = static_cast<uint32_t>(i);
+          }
         }
-        order[places[d]++] = static_cast<uint32_t>(i);
-      }
-    }
-  }, BlocksToShare(count));
+      },
+      BlocksToShare(count));
   return as_counted;
 }
 
@@ -415,10 +426,15 @@ LargeArray<uint32_t> RankHeadwordKeys(Slot* slots, int32_t count, const FirstByt
   // The buckets differ much in size: each thread takes the next as it becomes free. A bucket's
   // ranks go to the slots for now: the order still holds the lines of the buckets not yet ranked.
   Ranker rankers[kMaxWorkThreads] = {Ranker(slots, skip, largest), Ranker(slots, skip, largest)};
-  TakeInTurns(256, [&](int32_t d, int thread) {
-    size_t size = starts[d + 1] - starts[d];
-    if (size > 0) rankers[thread].RankBucket(order.data() + starts[d], size, static_cast<uint32_t>(starts[d]));
-  }, count >= kSplitMinCount);
+  TakeInTurns(
+      256,
+      [&](int32_t d, int thread) {
+        size_t size = starts[d + 1] - starts[d];
+        if (size > 0)
+          rankers[thread].RankBucket(order.data() + starts[d], size,
+                                     static_cast<uint32_t>(starts[d]));
+      },
+      count >= kSplitMinCount);
   SplitWork(count, [&](int32_t begin, int32_t end, int) {
     for (int32_t i = begin; i < end; ++i) {
       order[i] = slots[i].cached;

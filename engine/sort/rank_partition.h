@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "engine/io/line_list.h"
-#include "engine/sort/quicksort.h"
 #include "engine/simd/rank_stops.h"
+#include "engine/sort/quicksort.h"
 #include "engine/sort/rank_tree.h"
 
 namespace velmora {
@@ -54,8 +54,8 @@ struct PassResult {
 // REQUIRES: i <= j, j - i < kTailMax; a rank not below the pivot stands at j + 1 or within
 // i .. j, and one not above it at i - 1 or within i .. j.
 inline constexpr int32_t kTailMax = 256;
-inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t& j, int64_t& compared,
-                          int32_t& exchanged) {
+inline void PartitionTail(uint32_t pivot, RankedLines lines, int32_t& i, int32_t& j,
+                          int64_t& compared, int32_t& exchanged) {
   const uint32_t* ranks = lines.ranks;
   int32_t left_stops[kTailMax];
   int32_t right_stops[kTailMax];

@@ -17,9 +17,13 @@ uint32_t LanesWithin(int32_t base, int32_t first, int32_t last) {
 }
 
 // The lanes of the group below entry e that exist, count_below entries lying below.
-uint32_t LanesBelow(int32_t e, int32_t count_below) { return LanesWithin(e * kLanes, 0, count_below - 1); }
+uint32_t LanesBelow(int32_t e, int32_t count_below) {
+  return LanesWithin(e * kLanes, 0, count_below - 1);
+}
 
-size_t RoundedUp(int32_t size) { return static_cast<size_t>((size + kLanes - 1) / kLanes * kLanes); }
+size_t RoundedUp(int32_t size) {
+  return static_cast<size_t>((size + kLanes - 1) / kLanes * kLanes);
+}
 
 }  // namespace
 
@@ -29,7 +33,8 @@ struct RankTreeSteps {
   using Level = RankTree::Level;
 
   // The entries below entry e of level k: ranks, or the level below's largest or smallest.
-  static const uint32_t* Below(const RankTree& tree, const uint32_t* ranks, int k, int32_t e, bool largest) {
+  static const uint32_t* Below(const RankTree& tree, const uint32_t* ranks, int k, int32_t e,
+                               bool largest) {
     if (k == 0) return ranks + e * kLanes;
     const Level& below = tree.levels_[k - 1];
     return (largest ? below.largest : below.smallest).data() + e * kLanes;
@@ -54,11 +59,12 @@ struct RankTreeSteps {
   // Carries a change below from `before` to `now` up through the largest (or the smallest)
   // entries, as far as it changes them.
   template <bool kLargest>
-  static void Follow(RankTree& tree, const uint32_t* ranks, SortRange part, int32_t position, uint32_t before,
-                     uint32_t now) {
+  static void Follow(RankTree& tree, const uint32_t* ranks, SortRange part, int32_t position,
+                     uint32_t before, uint32_t now) {
     int32_t e = position >> kShift;
     for (int k = 0; k < static_cast<int>(tree.levels_.size()); ++k) {
-      std::vector<uint32_t>& entries = kLargest ? tree.levels_[k].largest : tree.levels_[k].smallest;
+      std::vector<uint32_t>& entries =
+          kLargest ? tree.levels_[k].largest : tree.levels_[k].smallest;
       const uint32_t held = entries[e];
       uint32_t next;
       if (kLargest ? now >= held : now <= held) {
@@ -80,7 +86,8 @@ struct RankTreeSteps {
     }
   }
 
-  static void Changed(RankTree& tree, const uint32_t* ranks, SortRange part, int32_t position, uint32_t before) {
+  static void Changed(RankTree& tree, const uint32_t* ranks, SortRange part, int32_t position,
+                      uint32_t before) {
     Follow<true>(tree, ranks, part, position, before, ranks[position]);
     Follow<false>(tree, ranks, part, position, before, ranks[position]);
   }
@@ -89,7 +96,8 @@ struct RankTreeSteps {
   // until one holds a rank not below v, then descends into it. The first entry below that holds
   // one is the one that holds the first stop: every entry before it lies between `from` and that
   // stop, inside the part, and is exact.
-  static int32_t FirstAtLeast(const RankTree& tree, const uint32_t* ranks, int32_t from, int32_t last, uint32_t v) {
+  static int32_t FirstAtLeast(const RankTree& tree, const uint32_t* ranks, int32_t from,
+                              int32_t last, uint32_t v) {
     int32_t e = from >> kShift;
     int lane = Lanes::FirstAtLeast(ranks + e * kLanes, LanesWithin(e * kLanes, from, last), v);
     if (lane >= 0) return e * kLanes + lane;
@@ -117,7 +125,8 @@ struct RankTreeSteps {
   }
 
   // The same, downwards, through the smallest entries.
-  static int32_t LastAtMost(const RankTree& tree, const uint32_t* ranks, int32_t first, int32_t from, uint32_t v) {
+  static int32_t LastAtMost(const RankTree& tree, const uint32_t* ranks, int32_t first,
+                            int32_t from, uint32_t v) {
     int32_t e = from >> kShift;
     int lane = Lanes::LastAtMost(ranks + e * kLanes, LanesWithin(e * kLanes, first, from), v);
     if (lane >= 0) return e * kLanes + lane;
@@ -139,7 +148,8 @@ struct RankTreeSteps {
       assert(lane >= 0);
       e = e * kLanes + lane;
     }
-    lane = Lanes::LastAtMost(ranks + e * kLanes, LanesWithin(e * kLanes, first, e * kLanes + kLanes - 1), v);
+    lane = Lanes::LastAtMost(ranks + e * kLanes,
+                             LanesWithin(e * kLanes, first, e * kLanes + kLanes - 1), v);
     assert(lane >= 0);
     return e * kLanes + lane;
   }
@@ -150,19 +160,27 @@ namespace {
 #if defined(VELMORA_AVX512)
 // The wide form's steps are inlined into these, compiled for the processor that has them.
 using Wide = RankTreeSteps<WideRankLanes>;
-VELMORA_AVX512_TARGET __attribute__((flatten)) void WideRefresh(RankTree& tree, const uint32_t* ranks, SortRange part) {
+VELMORA_AVX512_TARGET __attribute__((flatten)) void WideRefresh(RankTree& tree,
+                                                                const uint32_t* ranks,
+                                                                SortRange part) {
   Wide::Refresh(tree, ranks, part);
 }
-VELMORA_AVX512_TARGET __attribute__((flatten)) void WideChanged(RankTree& tree, const uint32_t* ranks, SortRange part,
-                                                       int32_t position, uint32_t before) {
+VELMORA_AVX512_TARGET __attribute__((flatten)) void WideChanged(RankTree& tree,
+                                                                const uint32_t* ranks,
+                                                                SortRange part, int32_t position,
+                                                                uint32_t before) {
   Wide::Changed(tree, ranks, part, position, before);
 }
-VELMORA_AVX512_TARGET __attribute__((flatten)) int32_t WideFirstAtLeast(const RankTree& tree, const uint32_t* ranks,
-                                                               int32_t from, int32_t last, uint32_t v) {
+VELMORA_AVX512_TARGET __attribute__((flatten)) int32_t WideFirstAtLeast(const RankTree& tree,
+                                                                        const uint32_t* ranks,
+                                                                        int32_t from, int32_t last,
+                                                                        uint32_t v) {
   return Wide::FirstAtLeast(tree, ranks, from, last, v);
 }
-VELMORA_AVX512_TARGET __attribute__((flatten)) int32_t WideLastAtMost(const RankTree& tree, const uint32_t* ranks,
-                                                             int32_t first, int32_t from, uint32_t v) {
+VELMORA_AVX512_TARGET __attribute__((flatten)) int32_t WideLastAtMost(const RankTree& tree,
+                                                                      const uint32_t* ranks,
+                                                                      int32_t first, int32_t from,
+                                                                      uint32_t v) {
   return Wide::LastAtMost(tree, ranks, first, from, v);
 }
 #endif
@@ -192,12 +210,14 @@ void RankTree::Refresh(const uint32_t* ranks, SortRange part) {
 void RankTree::Changed(const uint32_t* ranks, SortRange part, int32_t position, uint32_t before) {
   assert(part.left <= position && position <= part.right);
 #if defined(VELMORA_AVX512)
-  if (ActiveScanLevel() == ScanLevel::kAvx512) return WideChanged(*this, ranks, part, position, before);
+  if (ActiveScanLevel() == ScanLevel::kAvx512)
+    return WideChanged(*this, ranks, part, position, before);
 #endif
   Plain::Changed(*this, ranks, part, position, before);
 }
 
-int32_t RankTree::FirstAtLeast(const uint32_t* ranks, int32_t from, int32_t last, uint32_t v) const {
+int32_t RankTree::FirstAtLeast(const uint32_t* ranks, int32_t from, int32_t last,
+                               uint32_t v) const {
   assert(0 <= from && from <= last && last < count_);
 #if defined(VELMORA_AVX512)
   if (ActiveScanLevel() == ScanLevel::kAvx512) return WideFirstAtLeast(*this, ranks, from, last, v);

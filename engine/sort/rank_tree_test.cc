@@ -22,16 +22,18 @@ int32_t PlainLastAtMost(const std::vector<uint32_t>& ranks, int32_t from, uint32
 
 // Asks the tree for stops from many places in part, each for a value that some rank ahead of
 // the place (or behind it) reaches, as a partitioning pass does, and checks the answers.
-void ExpectStopsFound(const RankTree& tree, const std::vector<uint32_t>& ranks, SortRange part, std::mt19937& random,
-                      const std::string& name) {
+void ExpectStopsFound(const RankTree& tree, const std::vector<uint32_t>& ranks, SortRange part,
+                      std::mt19937& random, const std::string& name) {
   std::uniform_int_distribution<int32_t> place(part.left, part.right);
   for (int query = 0; query < 300; ++query) {
     const int32_t from = place(random);
     const uint32_t ahead = ranks[std::uniform_int_distribution<int32_t>(from, part.right)(random)];
-    ASSERT_EQ(tree.FirstAtLeast(ranks.data(), from, part.right, ahead), PlainFirstAtLeast(ranks, from, ahead))
+    ASSERT_EQ(tree.FirstAtLeast(ranks.data(), from, part.right, ahead),
+              PlainFirstAtLeast(ranks, from, ahead))
         << name << ", from " << from << " for " << ahead;
     const uint32_t behind = ranks[std::uniform_int_distribution<int32_t>(part.left, from)(random)];
-    ASSERT_EQ(tree.LastAtMost(ranks.data(), part.left, from, behind), PlainLastAtMost(ranks, from, behind))
+    ASSERT_EQ(tree.LastAtMost(ranks.data(), part.left, from, behind),
+              PlainLastAtMost(ranks, from, behind))
         << name << ", down from " << from << " for " << behind;
   }
 }

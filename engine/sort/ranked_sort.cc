@@ -19,7 +19,8 @@ constexpr int kMainStepsPerCount = 64;
 
 }  // namespace
 
-void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(int64_t)>& count_comparisons,
+void SortRankedLines(RankedLines lines, int32_t count,
+                     const std::function<void(int64_t)>& count_comparisons,
                      const SortTuning& tuning) {
   // The helper's comparisons arrive in batches through `helper_counted` and are added as they
   // come. What each thread writes as it counts sits on a cache line of its own, apart from
@@ -66,8 +67,9 @@ void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(
     }
   };
   ThreadPartition helper_partition(lines, count, 1, tuning.tree_min_part, helper_count);
-  ParallelQuickSort(all, main_partition, helper_partition, drain,
-                    [&] { helper_counted.fetch_add(helper_tally.uncounted); }, tuning.min_shared_part);
+  ParallelQuickSort(
+      all, main_partition, helper_partition, drain,
+      [&] { helper_counted.fetch_add(helper_tally.uncounted); }, tuning.min_shared_part);
   count_pending();
 }
 

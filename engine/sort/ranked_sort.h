@@ -25,7 +25,8 @@ struct SortTuning {
 };
 
 // REQUIRES: count >= 2
-void SortRankedLines(RankedLines lines, int32_t count, const std::function<void(int64_t)>& count_comparisons,
+void SortRankedLines(RankedLines lines, int32_t count,
+                     const std::function<void(int64_t)>& count_comparisons,
                      const SortTuning& tuning = {});
 
 }  // namespace velmora

@@ -44,12 +44,13 @@ Sorted RankedSort(const std::vector<uint32_t>& ranks, const SortTuning& tuning) 
   for (uint32_t k = 0; k < ranks.size(); ++k) slots.push_back(Slot{nullptr, k, ranks[k]});
   Sorted sorted;
   bool negative = false;
-  SortRankedLines(RankedLines{own.data(), slots.data()}, static_cast<int32_t>(ranks.size()),
-                  [&](int64_t comparisons) {
-                    negative |= comparisons < 0;
-                    sorted.comparisons += comparisons;
-                  },
-                  tuning);
+  SortRankedLines(
+      RankedLines{own.data(), slots.data()}, static_cast<int32_t>(ranks.size()),
+      [&](int64_t comparisons) {
+        negative |= comparisons < 0;
+        sorted.comparisons += comparisons;
+      },
+      tuning);
   EXPECT_FALSE(negative);
   for (size_t k = 0; k < slots.size(); ++k) {
     EXPECT_EQ(slots[k].cached, own[k]) << "a rank parted from its line at " << k;
@@ -86,7 +87,8 @@ std::vector<LoadedOrder> OrdersThatHurt(int32_t n) {
     few_moved.insert(few_moved.begin() + random() % n, moved);
   }
   std::vector<uint32_t> adversary;
-  for (int32_t place : bench::QuicksortAdversaryOrder(n)) adversary.push_back(static_cast<uint32_t>(place));
+  for (int32_t place : bench::QuicksortAdversaryOrder(n))
+    adversary.push_back(static_cast<uint32_t>(place));
   std::vector<uint32_t> shuffled = sorted;
   std::shuffle(shuffled.begin(), shuffled.end(), random);
   return {

@@ -54,7 +54,8 @@ class ThreadPartition {
  public:
   // count(n) hears of the comparisons the passes make; `lines` holds `size` lines in all; a part
   // of fewer than tree_min_part lines always takes the block scan.
-  ThreadPartition(RankedLines lines, int32_t size, int32_t thread, int32_t tree_min_part, Count& count)
+  ThreadPartition(RankedLines lines, int32_t size, int32_t thread, int32_t tree_min_part,
+                  Count& count)
       : lines_(lines), size_(size), thread_(thread), tree_min_part_(tree_min_part), count_(count) {}
 
   std::pair<RankedPart, RankedPart> operator()(RankedPart part) {
@@ -64,14 +65,17 @@ class ThreadPartition {
     const PassResult pass = summarized ? PartitionByRankTree(range, lines_, Tree(), count_)
                                        : PartitionByRank(range, lines_, count_);
     const int64_t positions_per_exchange = summarized ? kTreeKeptWhile : kTreeTakenBelow;
-    const bool tree_next = size >= tree_min_part_ && int64_t{pass.exchanges} * positions_per_exchange < size;
+    const bool tree_next =
+        size >= tree_min_part_ && int64_t{pass.exchanges} * positions_per_exchange < size;
     const SortRange left_part{part.left, pass.left_end};
     const SortRange right_part{pass.right_begin, part.right};
     const bool left_larger = Size(left_part) > Size(right_part);
-    if (tree_next && !summarized) Tree().Refresh(lines_.ranks, left_larger ? left_part : right_part);
+    if (tree_next && !summarized)
+      Tree().Refresh(lines_.ranks, left_larger ? left_part : right_part);
     const int32_t left_by = tree_next && left_larger ? thread_ : -1;
     const int32_t right_by = tree_next && !left_larger ? thread_ : -1;
-    return {RankedPart{left_part.left, left_part.right, left_by}, RankedPart{right_part.left, right_part.right, right_by}};
+    return {RankedPart{left_part.left, left_part.right, left_by},
+            RankedPart{right_part.left, right_part.right, right_by}};
   }
 
  private:

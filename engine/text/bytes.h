@@ -100,10 +100,10 @@ inline constexpr uint64_t FoldEightBytes(uint64_t x) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kHighBits = 0x8080808080808080;
   const uint64_t low = x & ~kHighBits;  // each byte's seven low bits: sums below stay in their byte
-  const uint64_t from_a = low + kOnes * (0x80 - 0x61);     // high bit set from 0x61 ('a') on
-  const uint64_t past_z = low + kOnes * (0x80 - 0x7B);     // high bit set from 0x7B, past 'z'
+  const uint64_t from_a = low + kOnes * (0x80 - 0x61);         // high bit set from 0x61 ('a') on
+  const uint64_t past_z = low + kOnes * (0x80 - 0x7B);         // high bit set from 0x7B, past 'z'
   const uint64_t letters = from_a & ~past_z & ~x & kHighBits;  // and only where x's own is clear
-  return x - (letters >> 2);                                // 0x80 >> 2 is the 0x20 taken off
+  return x - (letters >> 2);                                   // 0x80 >> 2 is the 0x20 taken off
 }
 
 }  // namespace velmora

@@ -13,8 +13,8 @@
 namespace velmora {
 namespace {
 
-using testing::Cp932;
 using testing::CopyPart;
+using testing::Cp932;
 
 struct FindCase {
   const char* name;
@@ -99,12 +99,13 @@ TEST(FindRawPairTest, AgreesWithAPlainLoopOnGeneratedTexts) {
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     for (size_t k = random() % 60; k > 0; --k) text += alphabet[random() % sizeof alphabet];
-    for (std::span<const std::string_view> pairs : {std::span<const std::string_view>(one),
-                                                    std::span<const std::string_view>(three)}) {
+    for (std::span<const std::string_view> pairs :
+         {std::span<const std::string_view>(one), std::span<const std::string_view>(three)}) {
       for (size_t step : {1, 2}) {
         for (size_t from = 0; from <= text.size() + 1; ++from) {
           size_t expected = std::string_view::npos;
-          for (size_t p = from; p + 1 < text.size() && expected == std::string_view::npos; p += step) {
+          for (size_t p = from; p + 1 < text.size() && expected == std::string_view::npos;
+               p += step) {
             for (std::string_view pair : pairs) {
               if (text.compare(p, 2, pair) == 0) expected = p;
             }
@@ -123,8 +124,10 @@ TEST(FindPosTest, EmptyLeadByteSetMakesEveryByteSingle) {
 }
 
 TEST(ByteKindTest, CountsLeadSetBytesDirectlyBefore) {
-  const std::string s = "\x88\x9F\x88\x9F" "a\x81";
-  const ByteKind expected[] = {ByteKind::kLead, ByteKind::kTrail, ByteKind::kLead,
+  const std::string s =
+      "\x88\x9F\x88\x9F"
+      "a\x81";
+  const ByteKind expected[] = {ByteKind::kLead,  ByteKind::kTrail,  ByteKind::kLead,
                                ByteKind::kTrail, ByteKind::kSingle, ByteKind::kLead};
   for (int32_t p = 1; p <= 6; ++p) EXPECT_EQ(ByteKindAt(s, p), expected[p - 1]) << p;
   EXPECT_EQ(ByteKindAt(std::string("\x81\0", 2), 2), ByteKind::kSingle);
@@ -136,7 +139,7 @@ TEST(PartTest, CopyPartBoundaries) {
     int32_t i, n;
     const char* expected;
   } cases[] = {
-      {0, 3, ""}, {-1, 3, ""}, {6, 1, ""}, {1, 0, ""}, {1, -1, ""},
+      {0, 3, ""},        {-1, 3, ""},     {6, 1, ""},  {1, 0, ""},   {1, -1, ""},
       {2, 1000, "bcde"}, {1, 5, "abcde"}, {5, 1, "e"}, {3, 2, "cd"}, {2, INT32_MAX, "bcde"},
   };
   for (const auto& c : cases) {
@@ -151,9 +154,10 @@ TEST(PartTest, CutPartBoundaries) {
     int32_t i, n;
     const char* expected;
   } cases[] = {
-      {"abcde", 0, 2, "abcde"}, {"abcde", 6, 1, "abcde"}, {"abcde", 1, 0, "abcde"},
-      {"abcde", 1, -3, "abcde"}, {"abcde", 3, 1000, "ab"}, {"abcde", 2, 2, "ade"},
-      {"abcde", 1, 5, ""}, {"abcde", 5, 1, "abcd"}, {"", 1, 1, ""}, {"abcde", 2, INT32_MAX, "a"},
+      {"abcde", 0, 2, "abcde"},     {"abcde", 6, 1, "abcde"}, {"abcde", 1, 0, "abcde"},
+      {"abcde", 1, -3, "abcde"},    {"abcde", 3, 1000, "ab"}, {"abcde", 2, 2, "ade"},
+      {"abcde", 1, 5, ""},          {"abcde", 5, 1, "abcd"},  {"", 1, 1, ""},
+      {"abcde", 2, INT32_MAX, "a"},
   };
   for (const auto& c : cases) {
     Bytes s = c.s;
@@ -170,7 +174,7 @@ TEST(PartTest, InsertPartBoundaries) {
     const char* expected;
   } cases[] = {
       {"abc", "XY", 0, "XYabc"}, {"abc", "XY", -7, "XYabc"}, {"abc", "XY", 1, "XYabc"},
-      {"abc", "XY", 2, "aXYbc"}, {"abc", "XY", 4, "abcXY"}, {"abc", "XY", 8, "abcXY"},
+      {"abc", "XY", 2, "aXYbc"}, {"abc", "XY", 4, "abcXY"},  {"abc", "XY", 8, "abcXY"},
       {"abc", "", 2, "abc"},     {"", "XY", 5, "XY"},
   };
   for (const auto& c : cases) {
@@ -222,7 +226,7 @@ TEST(CompareFoldedTest, FoldsOnlyAsciiLowerCaseLetters) {
       {"abc", "ABC", 0},
       {"a", "ab", -1},
       {"ab", "a", 1},
-      {"_", "a", 1},          // letters compare as capitals, below 0x5B-0x60
+      {"_", "a", 1},  // letters compare as capitals, below 0x5B-0x60
       {"_", "A", 1},
       {"[", "z", 1},
       {"", "", 0},
@@ -231,8 +235,14 @@ TEST(CompareFoldedTest, FoldsOnlyAsciiLowerCaseLetters) {
       {"a", "", 1},
       {"\x83\x62", "\x83\x42", 0},  // a trail byte in a-z folds like a letter
       {"\xFF", "\x7F", 1},          // bytes compare unsigned
-      {"\x81\xA1" "b ", "\x81\xA1" "B\x01", 1},
-      {"x\x01" "y ", "x y ", -1},   // a protected colon sorts before a space
+      {"\x81\xA1"
+       "b ",
+       "\x81\xA1"
+       "B\x01",
+       1},
+      {"x\x01"
+       "y ",
+       "x y ", -1},                 // a protected colon sorts before a space
       {"\x82\x81", "\x82\x60", 1},  // full-width letters are not folded
       {"1", "A", -1},
   };

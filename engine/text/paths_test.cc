@@ -29,7 +29,8 @@ TEST(DriveLetterPathsTest, PathFolder) {
       {"C:\\" + kHyo + "\\x", "C:\\" + kHyo + "\\"},
       {kHyo, ""},
   };
-  for (const PathCase& c : cases) EXPECT_EQ(PathFolder(c.path, kDriveLetterPaths), c.expected) << c.path;
+  for (const PathCase& c : cases)
+    EXPECT_EQ(PathFolder(c.path, kDriveLetterPaths), c.expected) << c.path;
 }
 
 TEST(DriveLetterPathsTest, PathExt) {
@@ -41,9 +42,10 @@ TEST(DriveLetterPathsTest, PathExt) {
       {"words.", "."},
       {"C:.x", ".x"},
       {"C:\\a.b" + kHyo, ".b" + kHyo},  // the trailing 5C is no separator
-      {"ab\x81.txt", ""},              // a full stop after a lead byte is its second byte
+      {"ab\x81.txt", ""},               // a full stop after a lead byte is its second byte
   };
-  for (const PathCase& c : cases) EXPECT_EQ(PathExt(c.path, kDriveLetterPaths), c.expected) << c.path;
+  for (const PathCase& c : cases)
+    EXPECT_EQ(PathExt(c.path, kDriveLetterPaths), c.expected) << c.path;
 }
 
 TEST(DriveLetterPathsTest, ChangePathExt) {
@@ -93,8 +95,8 @@ TEST(DriveLetterPathsTest, ResolveOutputPathPutsABareNameInTheSourceFolder) {
 TEST(HostPathsTest, SlashSeparatesAndNoByteIsALeadByte) {
   EXPECT_EQ(PathFolder("/dic/main.txt"), "/dic/");
   EXPECT_EQ(PathFolder("main.txt"), "");
-  EXPECT_EQ(PathFolder("C:main.txt"), "");           // a colon is an ordinary byte here
-  EXPECT_EQ(PathFolder("/dic/a\\b"), "/dic/");        // and so is a backslash
+  EXPECT_EQ(PathFolder("C:main.txt"), "");      // a colon is an ordinary byte here
+  EXPECT_EQ(PathFolder("/dic/a\\b"), "/dic/");  // and so is a backslash
   EXPECT_EQ(PathFolder("/d/" + kHyo + "/x"), "/d/" + kHyo + "/");
   EXPECT_EQ(PathExt("/dic/main.txt"), ".txt");
   EXPECT_EQ(PathExt("/old.dic/words"), "");

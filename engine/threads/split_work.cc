@@ -8,7 +8,8 @@
 namespace velmora {
 
 void WithHelperThread(bool two_threads, const std::function<void()>& helper,
-                      const std::function<void(bool helped)>& own, const std::function<void()>& finish) {
+                      const std::function<void(bool helped)>& own,
+                      const std::function<void()>& finish) {
   std::thread thread;
   std::exception_ptr helper_failure;
   if (two_threads) {
@@ -51,7 +52,8 @@ int SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end
   return pieces;
 }
 
-void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>& work, bool two_threads) {
+void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>& work,
+                 bool two_threads) {
   std::atomic<int32_t> next{0};
   auto take = [&](int thread) {
     for (int32_t k; (k = next.fetch_add(1)) < count;) work(k, thread);

@@ -39,6 +39,7 @@ int SplitWork(int32_t count, const std::function<void(int32_t begin, int32_t end
 
 // Calls work(k, thread) for every k in [0, count), on the calling thread (thread 0) and, with
 // two_threads, a helper thread (thread 1), each taking the next k as it becomes free.
-void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>& work, bool two_threads = true);
+void TakeInTurns(int32_t count, const std::function<void(int32_t k, int thread)>& work,
+                 bool two_threads = true);
 
 }  // namespace velmora

@@ -63,7 +63,8 @@ std::string Encode(const std::string& utf8, const char* encoding) {
 // n entries "■word<i> : 訳<i>" in UTF-8, CR LF after each.
 std::string Utf8Entries(int n) {
   std::string text;
-  for (int i = 0; i < n; ++i) text += "■word" + std::to_string(i) + " : 訳" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < n; ++i)
+    text += "■word" + std::to_string(i) + " : 訳" + std::to_string(i) + "\r\n";
   return text;
 }
 
@@ -101,14 +102,17 @@ TEST(BadInputTest, UnusualFilesEndInTheOutcomeTheirLinesCallFor) {
     EXPECT_EQ(run.stopped, !c.output.has_value());
     // The rejected lines, an empty line when there were any, and the summary.
     size_t summary_lines = run.stopped ? 1 : (c.errors > 0 ? 3 : 2);
-    EXPECT_EQ(run.log.size(), static_cast<size_t>(c.errors) + (c.errors > 0 ? 1 : 0) + summary_lines);
+    EXPECT_EQ(run.log.size(),
+              static_cast<size_t>(c.errors) + (c.errors > 0 ? 1 : 0) + summary_lines);
   }
 }
 
 TEST(BadInputTest, Utf16FileIsLoggedUpToItsFirstZeroByte) {
   Conversion run = Convert(Encode("■a : b\r\n", "UTF-16"));
   ASSERT_FALSE(run.log.empty());
-  EXPECT_EQ(run.log[0], "\xFF\xFE\xA0\x25" "a");
+  EXPECT_EQ(run.log[0],
+            "\xFF\xFE\xA0\x25"
+            "a");
 }
 
 TEST(BadInputTest, RandomBytesEndInAnOutcomeNotACrash) {
@@ -171,7 +175,8 @@ TEST(BadInputTest, PresortedShapesComeOutSorted) {
     std::string name;
     std::vector<int> keys;
   };
-  std::vector<Shape> shapes = {{"sorted", {}}, {"reverse-sorted", {}}, {"organ pipe", {}}, {"all equal", {}}};
+  std::vector<Shape> shapes = {
+      {"sorted", {}}, {"reverse-sorted", {}}, {"organ pipe", {}}, {"all equal", {}}};
   for (int i = 0; i < kLines; ++i) {
     shapes[0].keys.push_back(i);
     shapes[1].keys.push_back(kLines - 1 - i);

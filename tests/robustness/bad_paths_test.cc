@@ -28,8 +28,14 @@
 namespace velmora::testing {
 namespace {
 
-const std::string kDictionary = "\x81\xA1" "b : x\r\n\x81\xA1" "a : y\r\n";
-const std::string kConverted = "\x81\xA1" "a : y\r\n\x81\xA1" "b : x\r\n";
+const std::string kDictionary =
+    "\x81\xA1"
+    "b : x\r\n\x81\xA1"
+    "a : y\r\n";
+const std::string kConverted =
+    "\x81\xA1"
+    "a : y\r\n\x81\xA1"
+    "b : x\r\n";
 
 ChildOutcome RunCli(const TempDir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), VELMORA_CLI_PATH);
@@ -50,9 +56,14 @@ TEST(BadPathsTest, CliNamesTheFileItCannotUseAndWritesNothing) {
   WriteFile(dir.File("huge.txt"), "");
   std::filesystem::resize_file(dir.File("huge.txt"), std::uintmax_t{1} << 31);
   std::vector<Case> cases = {
-      {"source is a folder", {dir.File("folder.txt")}, "ファイル " + dir.File("folder.txt") + " は開けません"},
-      {"source too large", {dir.File("huge.txt")}, "ファイル " + dir.File("huge.txt") + " は大きすぎて"},
-      {"output is a folder", {dir.File("dict.txt"), dir.File("taken.txt")},
+      {"source is a folder",
+       {dir.File("folder.txt")},
+       "ファイル " + dir.File("folder.txt") + " は開けません"},
+      {"source too large",
+       {dir.File("huge.txt")},
+       "ファイル " + dir.File("huge.txt") + " は大きすぎて"},
+      {"output is a folder",
+       {dir.File("dict.txt"), dir.File("taken.txt")},
        "ファイル " + dir.File("taken.txt") + " を作成できません"},
   };
   // Root passes every permission check; FaultyFileSystem covers these for root below.
@@ -61,9 +72,11 @@ TEST(BadPathsTest, CliNamesTheFileItCannotUseAndWritesNothing) {
     chmod(dir.File("unreadable.txt").c_str(), 0);
     std::filesystem::create_directory(dir.File("locked"));
     chmod(dir.File("locked").c_str(), 0555);
-    cases.push_back({"unreadable source", {dir.File("unreadable.txt")},
+    cases.push_back({"unreadable source",
+                     {dir.File("unreadable.txt")},
                      "ファイル " + dir.File("unreadable.txt") + " は開けません"});
-    cases.push_back({"read-only output folder", {dir.File("dict.txt"), dir.File("locked/out.txt")},
+    cases.push_back({"read-only output folder",
+                     {dir.File("dict.txt"), dir.File("locked/out.txt")},
                      "ファイル " + dir.File("locked/out.txt") + " を作成できません"});
   }
   std::set<std::string> before = FolderEntries(dir.path());

@@ -67,7 +67,8 @@ TEST(DiskFullTest, FailedWriteKeepsTheEarlierFileAndLeavesNoTemporaryFile) {
     }
     EXPECT_EQ(host.calls.back(), "panel on");
     EXPECT_TRUE(host.CallsStartingWith("message").empty());
-    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"dict.txt", "dicts.txt", "dicts.LOG"}));
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (std::set<std::string>{"dict.txt", "dicts.txt", "dicts.LOG"}));
     EXPECT_EQ(ReadFile(dir.File("dicts.LOG")), "earlier log");
     EXPECT_EQ(ReadFile(dir.File("dicts.txt")), "earlier output");
   }
@@ -105,7 +106,9 @@ TEST(DiskFullTest, FullTmpfsEndsTheCliWithAWriteErrorAndKeepsTheEarlierFiles) {
     std::string failed_file;
   };
   // 99 bad lines of 20 KB make a log of 2 MB beside an output of one line.
-  std::string bad_lines = "\x81\xA1" "a : x\r\n";
+  std::string bad_lines =
+      "\x81\xA1"
+      "a : x\r\n";
   for (int i = 0; i < 99; ++i) bad_lines += std::string(20 * 1024, 'z') + "\r\n";
   const std::vector<Case> cases = {
       {"output larger than the disk", SortedEntries(100000), "dicts.txt"},
@@ -119,7 +122,8 @@ TEST(DiskFullTest, FullTmpfsEndsTheCliWithAWriteErrorAndKeepsTheEarlierFiles) {
     WriteFile(dir.File("dict.txt"), c.dictionary);
     WriteFile(dir.File("disk/dicts.txt"), "earlier output");
     WriteFile(dir.File("disk/dicts.LOG"), "earlier log");
-    ChildOutcome run = RunChild(dir, {VELMORA_CLI_PATH, dir.File("dict.txt"), dir.File("disk/dicts.txt")});
+    ChildOutcome run =
+        RunChild(dir, {VELMORA_CLI_PATH, dir.File("dict.txt"), dir.File("disk/dicts.txt")});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_NE(run.err.find(dir.File("disk/" + c.failed_file)), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;

@@ -30,7 +30,7 @@ class FaultyFileSystem : public FileSystem {
   int close_errno = 0;   // a close of a file that was written to fails with it (after closing)
   int fsync_errno = 0;   // every flush to disk fails with it
   int rename_errno = 0;  // the renames onto rename_fails_to fail with it
-  std::string rename_fails_to;  // empty: every rename
+  std::string rename_fails_to;       // empty: every rename
   std::vector<std::string> journal;  // "fsync", "rename <to>"
 
   int Open(const char* path, int flags, mode_t mode) override {
@@ -52,10 +52,12 @@ class FaultyFileSystem : public FileSystem {
   }
 
   ssize_t Write(int fd, const void* buffer, size_t size) override {
-    return Budgeted(fd, size, [&](size_t allowed) { return FileSystem::Write(fd, buffer, allowed); });
+    return Budgeted(fd, size,
+                    [&](size_t allowed) { return FileSystem::Write(fd, buffer, allowed); });
   }
   ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override {
-    return Budgeted(fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
+    return Budgeted(
+        fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
   }
 
   int Close(int fd) override {

@@ -51,7 +51,8 @@ std::vector<int> Keys(const std::string& shape, int n) {
     if (shape == "sorted") keys[i] = i;
     if (shape == "reverse") keys[i] = n - 1 - i;
     if (shape == "organ-pipe") keys[i] = i < n / 2 ? i : n - 1 - i;
-    if (shape == "sorted-twice") keys[i] = i < n / 2 ? i : i - n / 2;  // one sorted file after another
+    if (shape == "sorted-twice")
+      keys[i] = i < n / 2 ? i : i - n / 2;  // one sorted file after another
     if (shape == "one-headword") keys[i] = 0;
     if (shape == "random") keys[i] = static_cast<int>(random() % static_cast<unsigned>(n));
   }

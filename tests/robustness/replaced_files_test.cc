@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
 #include "engine/text/errors.h"
 #include "engine/text/paths.h"
-#include "engine/io/run_signals.h"
 #include "tests/robustness/failing_run.h"
 #include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"

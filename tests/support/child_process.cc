@@ -24,11 +24,11 @@ ChildProcess::ChildProcess(const TempDir& dir, std::vector<std::string> argv, Ch
   pid_ = (out >= 0 && err >= 0) ? fork() : -1;
   if (pid_ == 0) {
     // A child that a test kills on purpose leaves no core file.
-    struct rlimit no_core {0, 0};
+    rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     if (setup.file_size > 0) {
       rlim_t size = static_cast<rlim_t>(setup.file_size);
-      struct rlimit limit {size, size};
+      rlimit limit = {size, size};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (setup.ignored_signal != 0) signal(setup.ignored_signal, SIG_IGN);
@@ -60,8 +60,7 @@ ChildOutcome ChildProcess::Wait() {
   ChildOutcome outcome;
   if (pid_ <= 0) return outcome;
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
   pid_ = -1;
   if (WIFEXITED(status)) outcome.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);

@@ -19,13 +19,13 @@ namespace velmora::testing {
 struct ChildOutcome {
   int exit_status = -1;  // the status it exited with, -1 when a signal ended it
   int signal = 0;        // the signal that ended it, 0 when it exited
-  std::string out;  // empty unless standard output was caught
+  std::string out;       // empty unless standard output was caught
   std::string err;
 };
 
 // How the child starts, where it differs from the test itself.
 struct ChildSetup {
-  off_t file_size = 0;     // RLIMIT_FSIZE in bytes: a longer write kills it with SIGXFSZ; 0 for none
+  off_t file_size = 0;  // RLIMIT_FSIZE in bytes: a longer write kills it with SIGXFSZ; 0 for none
   int ignored_signal = 0;  // a signal it starts with ignored, as under nohup; 0 for none
   enum class Stdout { kCaught, kFull, kClosed };
   Stdout stdout_kind = Stdout::kCaught;  // kFull: /dev/full, where every write fails

@@ -28,7 +28,8 @@ bool FileExists(const std::string& path);
 
 // text converted by the system's iconv from one encoding to another. *complete, when given, says
 // whether all of it converted; what follows the first byte that does not convert is dropped.
-std::string Iconv(std::string_view text, const char* from, const char* to, bool* complete = nullptr);
+std::string Iconv(std::string_view text, const char* from, const char* to,
+                  bool* complete = nullptr);
 
 // The code page 932 bytes of UTF-8 text; fails the calling test on text cp932 cannot hold.
 std::string Cp932(std::string_view utf8);

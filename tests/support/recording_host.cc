@@ -19,7 +19,9 @@ void RecordingHost::SetStatusText(std::string_view cp932_text) {
   calls.push_back("status " + std::string(cp932_text));
 }
 
-void RecordingHost::SetProgress(int percent) { calls.push_back("progress " + std::to_string(percent)); }
+void RecordingHost::SetProgress(int percent) {
+  calls.push_back("progress " + std::to_string(percent));
+}
 
 void RecordingHost::ProcessPendingEvents() {
   calls.push_back("events");
