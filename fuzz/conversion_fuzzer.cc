@@ -26,6 +26,7 @@
 #include "engine/io/line_list.h"
 #include "engine/run/converter.h"
 #include "engine/run/run_host.h"
+#include "tests/support/quiet_host.h"
 
 namespace {
 
@@ -41,25 +42,13 @@ using velmora::RemovalOption;
     }                                                                                    \
   } while (0)
 
-// A host without a window: every option checked, nothing shown.
-class QuietHost : public velmora::RunHost {
+// A host without a window, every option checked: it only checks that the progress stays in
+// range.
+class ProgressCheckingHost : public velmora::testing::QuietHost {
  public:
-  QuietHost(std::string source, std::string result)
-      : source_(std::move(source)), result_(std::move(result)) {}
-  std::string SourcePath() override { return source_; }
-  std::string ResultPath() override { return result_; }
-  bool OptionChecked(RemovalOption) override { return true; }
-  void ShowBusyCursor(bool) override {}
-  void EnableOperatingPanel(bool) override {}
-  void SetStatusText(std::string_view) override {}
+  ProgressCheckingHost(std::string source, std::string result)
+      : QuietHost(std::move(source), std::move(result), true) {}
   void SetProgress(int percent) override { FUZZ_CHECK(percent >= 0 && percent <= 100); }
-  void ProcessPendingEvents() override {}
-  void Pause(int) override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
-
- private:
-  std::string source_;
-  std::string result_;
 };
 
 // In memory where the system offers it: every input is written and converted through files.
@@ -116,7 +105,7 @@ std::vector<std::string_view> ModelLines(const std::string& content) {
 void CheckRun(const Folder& folder) {
   std::remove(folder.File("dicts.txt").c_str());
   std::remove(folder.File("dicts.LOG").c_str());
-  QuietHost host(folder.File("dict.txt"), "dicts.txt");
+  ProgressCheckingHost host(folder.File("dict.txt"), "dicts.txt");
   Converter converter;
   converter.Execute(host);
 

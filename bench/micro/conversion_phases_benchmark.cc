@@ -15,6 +15,7 @@
 #include "engine/run/converter.h"
 #include "engine/run/run_host.h"
 #include "engine/text/texts.h"
+#include "tests/support/quiet_host.h"
 
 namespace velmora::bench {
 namespace {
@@ -25,21 +26,11 @@ constexpr int64_t kLines = 200'000;
 constexpr int kRuns = 6;  // whole conversions per benchmark; each phase is a small part of one
 
 // A host with nothing to show: it keeps the time at which each status text was set.
-class PhaseClockHost : public RunHost {
+class PhaseClockHost : public testing::QuietHost {
  public:
-  PhaseClockHost(std::string source, std::string result, bool all_options)
-      : source_(std::move(source)), result_(std::move(result)), all_options_(all_options) {}
+  using QuietHost::QuietHost;
 
-  std::string SourcePath() override { return source_; }
-  std::string ResultPath() override { return result_; }
-  bool OptionChecked(RemovalOption) override { return all_options_; }
-  void ShowBusyCursor(bool) override {}
-  void EnableOperatingPanel(bool) override {}
   void SetStatusText(std::string_view text) override { texts_.emplace_back(text, Clock::now()); }
-  void SetProgress(int) override {}
-  void ProcessPendingEvents() override {}
-  void Pause(int) override {}
-  void ShowMessage(std::string_view, std::string_view) override {}
 
   void Clear() { texts_.clear(); }
 
@@ -57,9 +48,6 @@ class PhaseClockHost : public RunHost {
   }
 
  private:
-  std::string source_;
-  std::string result_;
-  bool all_options_;
   std::vector<std::pair<std::string, Clock::time_point>> texts_;
 };
 
