@@ -14,10 +14,10 @@
 #include "engine/run/converter.h"
 #include "engine/text/errors.h"
 #include "tests/robustness/failing_run.h"
-#include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/robustness/generated_dictionary.h"
 #include "tests/support/child_process.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 

@@ -15,9 +15,9 @@
 #include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "tests/robustness/failing_run.h"
-#include "tests/robustness/faulty_file_system.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/robustness/generated_dictionary.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 
