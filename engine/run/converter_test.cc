@@ -9,6 +9,7 @@
 
 #include "engine/text/texts.h"
 #include "tests/support/conversion_run.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace velmora {
 namespace {
@@ -329,35 +330,6 @@ TEST(ConverterTest, RefusesAnOutputNameWhoseLogWouldReplaceAFile) {
   }
 }
 
-// Fails the creation of one file (1 the first made, the output's; 2 the log's), or every write.
-class FailingFileSystem : public FileSystem {
- public:
-  int fail_creation = 0;
-  bool fail_writes = false;
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    if ((flags & O_CREAT) != 0 && --fail_creation == 0) {
-      errno = EACCES;
-      return -1;
-    }
-    return FileSystem::Open(path, flags, mode);
-  }
-  ssize_t Write(int fd, const void* buffer, size_t size) override {
-    if (fail_writes) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return FileSystem::Write(fd, buffer, size);
-  }
-  ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override {
-    if (fail_writes) {
-      errno = ENOSPC;
-      return -1;
-    }
-    return FileSystem::WriteAt(fd, buffer, size, offset);
-  }
-};
-
 TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
   const struct {
     const char* name;
@@ -379,10 +351,15 @@ TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
        "dics.LOG"},
   };
   for (const auto& c : cases) {
-    FailingFileSystem fs;
-    fs.fail_creation = c.fail_creation;
-    fs.fail_writes = c.fail_writes;
+    // The files made in the run's folder, after the dictionary is opened, are the output and then
+    // the log: fail_creation says which of those opens fails.
+    testing::FaultyFileSystem fs;
     ConversionRun run(fs);
+    if (c.fail_creation > 0) {
+      fs.open_fails_for = run.dir.path() + "/";
+      fs.open_fails_after = c.fail_creation;
+    }
+    if (c.fail_writes) fs.write_budget = 0;
     WriteFile(run.dir.File("dic.txt"), JoinCrLf({kMark + "a : x"}));
     WriteFile(run.dir.File("dics.txt"), "old");
     run.host.source = run.dir.File(c.source);
