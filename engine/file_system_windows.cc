@@ -181,7 +181,13 @@ int FileSystem::Fchown(int, uint32_t, uint32_t) { return 0; }
 
 int FileSystem::Fchmod(int, uint32_t) { return 0; }
 
+// A file another program holds open without sharing deletion cannot be replaced, and a hard link
+// to it could not be removed again either: such a file gets no link (EBUSY), and its replacement
+// then fails as a whole, with nothing left behind.
 int FileSystem::Link(const char* existing, const char* new_name) {
+  HANDLE probe = CreateFileA(existing, DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return Failed();
+  CloseHandle(probe);
   return CreateHardLinkA(new_name, existing, nullptr) ? 0 : Failed();
 }
 

@@ -15,6 +15,8 @@ set(VELMORA_POSIX_ONLY_SOURCES
 )
 # Tests, by GoogleTest name, that build on Windows but test what only POSIX has.
 set(VELMORA_POSIX_ONLY_TESTS
+  # the process's mappings read from /proc/self/smaps, which under Wine are the Wine loader's
+  SystemPagesTest.*
   # '/' paths in UTF-8: the Windows build's host form is kWindowsPaths, tested on its own
   HostPathsTest.*
   # standard output on /dev/full, where every write fails: Windows has no such device

@@ -1,5 +1,6 @@
 // velmora-cli.exe on Windows: names in the ANSI code page, drive letters and both slashes, and the
-// closing message in the ANSI code page when it is redirected. Needs code page 932 as the ANSI code
+// closing message in the ANSI code page, with CR LF as Windows programs write text, when it is
+// redirected. Needs code page 932 as the ANSI code
 // page (under Wine, a ja_JP.UTF-8 locale; scripts/windows sets it up).
 #include <windows.h>
 
@@ -26,11 +27,13 @@ ChildOutcome RunCli(const TempDir& dir, std::vector<std::string> args) {
   return RunChild(dir, std::move(args));
 }
 
+// Lines in code page 932, each with CR LF: a dictionary, or the message written to a file.
 std::string Dictionary(const std::vector<std::string>& utf8_lines) {
   std::string bytes;
   for (const std::string& line : utf8_lines) bytes += Cp932(line) + "\r\n";
   return bytes;
 }
+const auto Message = Dictionary;
 
 // The folder's 表 ends in the byte of '\': a path that treated it as a separator would miss it.
 TEST_F(WindowsCliTest, ConvertsInAFolderWithADriveLetterAndKanjiAndPrintsCodePage932) {
@@ -54,8 +57,8 @@ TEST_F(WindowsCliTest, ConvertsInAFolderWithADriveLetterAndKanjiAndPrintsCodePag
     SCOPED_TRACE(c.output);
     ChildOutcome run = RunCli(dir, c.args);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, Cp932("辞書のソートが完了しました\n1個のエラーになりそうなデータを削除しました\n"
-                             "項目数 2\n処理時間 0秒\n"));
+    EXPECT_EQ(run.out, Message({"辞書のソートが完了しました", "1個のエラーになりそうなデータを削除しました",
+                                "項目数 2", "処理時間 0秒"}));
     EXPECT_EQ(ReadFile(c.output), sorted);
     std::string log = ReadFile(c.output.substr(0, c.output.size() - 4) + ".LOG");
     EXPECT_NE(log.find("no entry\r\n"), std::string::npos);
@@ -88,7 +91,7 @@ TEST_F(WindowsCliTest, FailuresNameTheFileInCodePage932AndExitAsOnLinux) {
   }
   ChildOutcome stopped = RunCli(dir, {dir.File("bad.txt")});
   EXPECT_EQ(stopped.exit_status, 3);
-  EXPECT_EQ(stopped.out, Cp932("エラー多数により中断しました\n指定ファイルが間違っていないか確認してください\n"));
+  EXPECT_EQ(stopped.out, Message({"エラー多数により中断しました", "指定ファイルが間違っていないか確認してください"}));
 }
 
 // Windows hands a program a name outside its ANSI code page with '?' for what it lacks: no file
