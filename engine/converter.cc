@@ -1,7 +1,5 @@
 #include "engine/converter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -29,9 +27,8 @@ constexpr size_t kGatherBytes = kHugePageBytes / 2;
 constexpr int32_t kParallelSizeBlocks = 8;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  FileInfo first, second;
+  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 && first.SameFileAs(second);
 }
 
 }  // namespace
@@ -80,8 +77,8 @@ void Converter::StartRun() {
   ShowPhase(texts::kPhaseLoading);
   DicLines.LoadFile(source, fs_);
   // As cp gives a copy; should the file be gone already, as any new file is made.
-  struct stat info {};
-  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.st_mode & 0777 : 0666;
+  FileInfo info;
+  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.mode & 0777 : 0666;
   LineCount = DicLines.Count();
   WrittenCount = 0;
   SortTickEstimate = EstimateSortTicks(LineCount);

@@ -319,7 +319,7 @@ class FailingFileSystem : public FileSystem {
   int fail_creation = 0;
   bool fail_writes = false;
 
-  int Open(const char* path, int flags, mode_t mode) override {
+  int Open(const char* path, int flags, uint32_t mode) override {
     if ((flags & O_CREAT) != 0 && --fail_creation == 0) {
       errno = EACCES;
       return -1;
@@ -333,7 +333,7 @@ class FailingFileSystem : public FileSystem {
     }
     return FileSystem::Write(fd, buffer, size);
   }
-  ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override {
+  ssize_t WriteAt(int fd, const void* buffer, size_t size, int64_t offset) override {
     if (fail_writes) {
       errno = ENOSPC;
       return -1;

@@ -1,7 +1,6 @@
 #include "engine/errors.h"
 
-#include <cstring>
-
+#include "engine/file_system.h"
 #include "engine/texts.h"
 
 namespace velmora {
@@ -31,6 +30,6 @@ std::string_view FileError::Template() const {
   return texts::kErrorOpen;
 }
 
-std::string FileError::Reason() const { return std::strerror(error_number_); }
+std::string FileError::Reason() const { return ErrorText(error_number_); }
 
 }  // namespace velmora

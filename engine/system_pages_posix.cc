@@ -1,17 +1,12 @@
-#include "engine/system_pages.h"
+// The POSIX side of system_pages.h: anonymous mappings, advised into huge pages.
+#include <sys/mman.h>
 
 #include <cassert>
 #include <cstdint>
-#include <new>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
+#include "engine/system_pages.h"
 
 namespace velmora {
-
-#if defined(MAP_ANONYMOUS)
-
 namespace {
 
 size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
@@ -40,17 +35,5 @@ void* MapPages(size_t size) {
 }
 
 void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUp(size, kHugePageBytes)); }
-
-#else
-
-// Without anonymous mappings, an aligned block from the heap.
-void* MapPages(size_t size) {
-  assert(size > 0);
-  return ::operator new(size, std::align_val_t{kHugePageBytes}, std::nothrow);
-}
-
-void UnmapPages(void* block, size_t) noexcept { ::operator delete(block, std::align_val_t{kHugePageBytes}); }
-
-#endif
 
 }  // namespace velmora
