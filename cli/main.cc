@@ -2,18 +2,18 @@
 //
 // Exit status: 0 the conversion completed, 3 it stopped at too many bad lines (only the log was
 // written), 1 a file could not be read or written (standard output included), 2 the command line
-// was wrong (an output name whose log would replace a file included). SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT remove the run's temporary files and end it as the signal would (run_signals.h).
-#include <unistd.h>
-
+// was wrong (an output name whose log would replace a file included, and on Windows a name the
+// ANSI code page cannot hold). SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break
+// and closing the console) remove the run's temporary files and end it as the signal would
+// (run_signals.h).
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
-#include "cli/cp932.h"
 #include "cli/terminal_host.h"
+#include "cli/terminal_text.h"
 #include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
 #include "engine/simd/scan_level.h"
@@ -50,6 +50,9 @@ bool IsNameRefusal(velmora::FileError::Kind kind) {
          kind == velmora::FileError::Kind::kLogIsSource;
 }
 
+// text: terminal text (terminal_text.h).
+void PrintError(const std::string& text) { velmora::WriteTerminalText(stderr, "velmora-cli: " + text + "\n"); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,8 +74,17 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version",
                        "velmora-cli 0.80\nscans: " +
                            std::string(velmora::ScanLevelName(velmora::ActiveScanLevel())));
+  std::vector<std::string> unfit;
+  std::vector<std::string> args = velmora::CommandLine(argc, argv, &unfit);
+  for (const std::string& name : unfit) {
+    PrintError("\"" + name + "\" holds characters this system's code page cannot hold; name the file in "
+               "characters of that code page");
+  }
+  if (!unfit.empty()) return kExitUsage;
+  std::vector<char*> arg_pointers;
+  for (std::string& arg : args) arg_pointers.push_back(arg.data());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arg_pointers.size()), arg_pointers.data());
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     return code == 0 ? kExitDone : kExitUsage;
@@ -80,7 +92,7 @@ int main(int argc, char** argv) {
 
   if (all) settings.options.fill(true);
   if (settings.result.empty()) settings.result = velmora::ProposeOutputPath(settings.source);
-  settings.show_progress = !settings.quiet && isatty(STDERR_FILENO);
+  settings.show_progress = !settings.quiet && velmora::IsTerminal(stderr);
 
   velmora::EndRunsCleanlyOnSignals();
   velmora::TerminalHost host(settings, stdout, stderr);
@@ -88,16 +100,15 @@ int main(int argc, char** argv) {
   try {
     converter.Execute(host);
   } catch (const velmora::FileError& e) {
-    std::fprintf(stderr, "velmora-cli: %s\n", e.Describe(velmora::DecodeCp932).c_str());
+    PrintError(e.Describe(velmora::TerminalText));
     return IsNameRefusal(e.kind()) ? kExitUsage : kExitFailed;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "velmora-cli: %s\n", e.what());
+    PrintError(e.what());
     return kExitFailed;
   }
   // As GNU tools do: a result that could not be told is a failure, though the files are written.
   if (host.output_error() != 0) {
-    std::fprintf(stderr, "velmora-cli: cannot write to standard output (%s)\n",
-                 std::strerror(host.output_error()));
+    PrintError("cannot write to standard output (" + velmora::ErrorText(host.output_error()) + ")");
     return kExitFailed;
   }
   return converter.ErrorCount < velmora::Converter::kMaxErrors ? kExitDone : kExitStopped;

@@ -1,8 +1,6 @@
 #include "cli/terminal_host.h"
 
-#include <cerrno>
-
-#include "cli/cp932.h"
+#include "cli/terminal_text.h"
 
 namespace velmora {
 namespace {
@@ -19,11 +17,11 @@ bool TerminalHost::OptionChecked(RemovalOption option) {
 }
 
 void TerminalHost::SetStatusText(std::string_view cp932_text) {
-  std::string text = DecodeCp932(cp932_text);
+  std::string text = TerminalText(cp932_text);
   if (text == status_) return;
   status_ = std::move(text);
   if (!settings_.show_progress) return;
-  if (line_open_) std::fputs("\n", err_);
+  if (line_open_) WriteTerminalText(err_, "\n");
   line_open_ = false;
   percent_ = -1;
   if (!status_.empty()) DrawProgress();
@@ -39,28 +37,24 @@ void TerminalHost::SetProgress(int percent) {
 }
 
 void TerminalHost::DrawProgress() {
-  if (percent_ < 0) {
-    std::fprintf(err_, "\r%s", status_.c_str());
-  } else {
+  std::string line = "\r" + status_;
+  if (percent_ >= 0) {
     int filled = percent_ * kBarWidth / 100;
-    std::string bar(filled, '#');
-    bar.append(kBarWidth - filled, '-');
-    std::fprintf(err_, "\r%s [%s] %3d%%", status_.c_str(), bar.c_str(), percent_);
+    std::string figure = std::to_string(percent_);
+    line += " [" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] " +
+            std::string(3 - figure.size(), ' ') + figure + "%";
   }
-  std::fflush(err_);
+  WriteTerminalText(err_, line);
   line_open_ = true;
 }
 
 void TerminalHost::ShowMessage(std::string_view cp932_text, std::string_view) {
-  if (line_open_) std::fputs("\n", err_);
+  if (line_open_) WriteTerminalText(err_, "\n");
   line_open_ = false;
   if (settings_.quiet) return;
-  std::string text = DecodeCp932(cp932_text);
+  std::string text = TerminalText(cp932_text);
   if (!text.empty() && text.back() != '\n') text += '\n';
-  errno = 0;
-  if (std::fputs(text.c_str(), out_) == EOF || std::fflush(out_) != 0) {
-    output_error_ = errno != 0 ? errno : EIO;
-  }
+  output_error_ = WriteTerminalText(out_, text);
 }
 
 }  // namespace velmora

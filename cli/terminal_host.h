@@ -1,8 +1,8 @@
 // TerminalHost: a conversion run driven from the command line.
 //
 // Paths and options come from the command line. The closing message goes to standard output in
-// UTF-8, and a write that fails is kept for the exit status; phase texts and a progress bar go to
-// standard error when it is a terminal. There is no window, so the busy cursor, the panel, event
+// the terminal's encoding (terminal_text.h), and a write that fails is kept for the exit status;
+// phase texts and a progress bar go to standard error when it is a terminal. There is no window, so the busy cursor, the panel, event
 // processing and the pause after a phase are no-ops.
 #pragma once
 
@@ -49,7 +49,7 @@ class TerminalHost : public RunHost {
   TerminalSettings settings_;
   std::FILE* out_;
   std::FILE* err_;
-  std::string status_;  // UTF-8
+  std::string status_;  // terminal text
   int percent_ = -1;
   bool line_open_ = false;
   int output_error_ = 0;

@@ -1,8 +1,5 @@
 #include "engine/io/file_io.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -34,8 +31,7 @@ class Descriptor {
 size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end, int* error) {
   size_t done = 0;
   while (begin + done < end) {
-    ssize_t got =
-        fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<off_t>(begin + done));
+    ssize_t got = fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<int64_t>(begin + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       *error = errno;
@@ -79,19 +75,19 @@ constexpr size_t kReadOnTwoThreadsFrom = size_t{16} << 20;
 }  // namespace
 
 FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_size) {
-  Descriptor file(fs, fs.Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
+  Descriptor file(fs, fs.Open(path.c_str(), O_RDONLY, 0));
   if (file.get() < 0) throw FileError(FileError::Kind::kOpen, path, errno);
-  struct stat info {};
+  FileInfo info;
   if (fs.Fstat(file.get(), &info) != 0) throw FileError(FileError::Kind::kOpen, path, errno);
-  if (S_ISDIR(info.st_mode)) throw FileError(FileError::Kind::kOpen, path, EISDIR);
+  if (info.folder()) throw FileError(FileError::Kind::kOpen, path, EISDIR);
 
   // A regular file's size is known, and one byte more lets the read that meets its end return 0
   // in the same buffer; anything else (a pipe, a file that grows) grows the buffer as it reads.
-  bool regular = S_ISREG(info.st_mode);
-  if (regular && static_cast<size_t>(info.st_size) > max_size) {
+  bool regular = info.regular();
+  if (regular && info.size > max_size) {
     throw FileError(FileError::Kind::kTooLarge, path, EFBIG);
   }
-  size_t capacity = regular ? static_cast<size_t>(info.st_size) + 1 : 0;
+  size_t capacity = regular ? static_cast<size_t>(info.size) + 1 : 0;
   FileContent content;
   try {
     if (regular && capacity > kReadOnTwoThreadsFrom) {
@@ -113,7 +109,7 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
       // stream.
       char* free_space = content.bytes.data() + content.size;
       ssize_t got = regular ? fs.ReadAt(file.get(), free_space, capacity - content.size,
-                                        static_cast<off_t>(content.size))
+                                        static_cast<int64_t>(content.size))
                             : fs.Read(file.get(), free_space, capacity - content.size);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) throw FileError(FileError::Kind::kOpen, path, errno);

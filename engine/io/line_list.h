@@ -63,11 +63,11 @@ class LineList {
 
   // Replaces the content by the lines of the file: CR LF, CR and LF each end a line, a 0x00 byte
   // ends the content. The list changes only after the whole file was read. Throws FileError.
-  void LoadFile(const std::string& path, FileSystem& fs = FileSystem::Posix());
+  void LoadFile(const std::string& path, FileSystem& fs = FileSystem::Host());
 
   // Writes every line followed by CR LF to path, replacing any file only once all is written and
   // flushed to disk (replacing_file.h). Throws FileError.
-  void SaveFile(const std::string& path, FileSystem& fs = FileSystem::Posix()) const;
+  void SaveFile(const std::string& path, FileSystem& fs = FileSystem::Host()) const;
   // Appends every line followed by CR LF to a file that is being written. Throws FileError.
   void AppendTo(ReplacingFile& file) const;
 

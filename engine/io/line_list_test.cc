@@ -120,7 +120,7 @@ class ReadRecordingFileSystem : public FileSystem {
   };
   std::vector<Read> reads;
 
-  ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override {
+  ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) override {
     ssize_t got = FileSystem::ReadAt(fd, buffer, size, offset);
     reads.push_back({static_cast<const char*>(buffer), got});
     return got;
@@ -149,9 +149,9 @@ TEST(LineListLoadTest, RegularFileEndsWithoutASecondLargerBuffer) {
 // Reports a regular file of 2 GiB, one byte more than a byte position can reach.
 class HugeFileSystem : public ReadRecordingFileSystem {
  public:
-  int Fstat(int fd, struct stat* info) override {
+  int Fstat(int fd, FileInfo* info) override {
     int result = FileSystem::Fstat(fd, info);
-    info->st_size = static_cast<off_t>(LineList::kMaxFileSize) + 1;
+    info->size = uint64_t{LineList::kMaxFileSize} + 1;
     return result;
   }
 };
@@ -177,11 +177,10 @@ TEST(LineListLoadTest, RefusesAFileTooLargeBeforeReadingIt) {
 TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
   class ReadAtFailing : public FileSystem {
    public:
-    off_t from = 0;
+    int64_t from = 0;
     int error = 0;  // 0: the file ends at `from`
-    ssize_t ReadAt(int fd, void* buffer, size_t size, off_t offset) override {
-      if (offset < from)
-        return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
+    ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) override {
+      if (offset < from) return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
       if (error == 0) return 0;
       errno = error;
       return -1;
@@ -194,7 +193,7 @@ TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
   WriteFile(dir.File("big.txt"), bytes);
   for (int error : {EIO, 0}) {
     ReadAtFailing fs;
-    fs.from = static_cast<off_t>(bytes.size() / 2 + 1050);
+    fs.from = static_cast<int64_t>(bytes.size() / 2 + 1050);
     fs.error = error;
     LineList list;
     list.Add("old");

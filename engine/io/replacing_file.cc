@@ -1,8 +1,5 @@
 #include "engine/io/replacing_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -72,8 +69,8 @@ std::string MakeUnique(const std::string& path, const Make& make) {
 ReplacementTarget InspectTarget(FileSystem& fs, const std::string& named) {
   ReplacementTarget target{named};
   for (int links = 0;; ++links) {
-    struct stat info {};
-    if (fs.Lstat(target.path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    FileInfo info;
+    if (fs.Lstat(target.path.c_str(), &info) != 0 || info.kind != FileInfo::Kind::kLink) break;
     if (links == kMaxLinks) throw FileError(FileError::Kind::kCreate, named, ELOOP);
     char link[kLinkBuffer];
     ssize_t size = fs.ReadLink(target.path.c_str(), link, sizeof link);
@@ -85,41 +82,41 @@ ReplacementTarget InspectTarget(FileSystem& fs, const std::string& named) {
     target.path = !next.empty() && next.front() == '/' ? next : PathFolder(target.path) + next;
   }
   if (fs.Stat(target.path.c_str(), &target.existing) == 0) {
-    if (S_ISDIR(target.existing.st_mode)) throw FileError(FileError::Kind::kCreate, named, EISDIR);
+    if (target.existing.folder()) throw FileError(FileError::Kind::kCreate, named, EISDIR);
     target.exists = true;
     return target;
   }
   // Where nothing stands yet, the name must fit and the folder must be there.
   if (errno != ENOENT) throw FileError(FileError::Kind::kCreate, named, errno);
-  struct stat folder {};
+  FileInfo folder;
   if (fs.Stat(FolderOf(target.path).c_str(), &folder) != 0) {
     throw FileError(FileError::Kind::kCreate, named, errno);
   }
-  if (!S_ISDIR(folder.st_mode)) throw FileError(FileError::Kind::kCreate, named, ENOTDIR);
+  if (!folder.folder()) throw FileError(FileError::Kind::kCreate, named, ENOTDIR);
   return target;
 }
 
-ReplacingFile::ReplacingFile(FileSystem& fs, std::string target, mode_t new_file_mode)
+ReplacingFile::ReplacingFile(FileSystem& fs, std::string target, uint32_t new_file_mode)
     : fs_(fs), target_(std::move(target)), buffer_(new char[kWriteBufferSize]) {
   place_ = InspectTarget(fs_, target_);
   if (place_.stream()) {
-    fd_ = fs_.Open(place_.path.c_str(), O_WRONLY | O_CLOEXEC, 0);
+    fd_ = fs_.Open(place_.path.c_str(), O_WRONLY, 0);
     if (fd_ < 0) Fail(FileError::Kind::kCreate, errno);
     return;
   }
   // A file that takes another's place is private until it has the other's owner and mode.
-  OpenTemporary(place_.exists ? S_IRUSR | S_IWUSR : new_file_mode & 0777);
+  OpenTemporary(place_.exists ? 0600 : new_file_mode & 0777);
   if (place_.exists) KeepOwnerAndMode();
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
-void ReplacingFile::OpenTemporary(mode_t mode) {
+void ReplacingFile::OpenTemporary(uint32_t mode) {
   int error = 0;
   {
     HeldSignals held;  // the file and its entry in the table come into being together
     temporary_ = MakeUnique(place_.path, [&](const std::string& name) {
-      fd_ = fs_.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      fd_ = fs_.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
       return fd_ >= 0;
     });
     error = errno;
@@ -132,11 +129,9 @@ void ReplacingFile::OpenTemporary(mode_t mode) {
 // group alone where it is one of the process's groups; otherwise the file stays the process's
 // own. The mode comes last, since a change of owner or group clears setuid and setgid.
 void ReplacingFile::KeepOwnerAndMode() {
-  const struct stat& was = place_.existing;
-  if (fs_.Fchown(fd_, was.st_uid, was.st_gid) != 0) {
-    fs_.Fchown(fd_, static_cast<uid_t>(-1), was.st_gid);
-  }
-  fs_.Fchmod(fd_, was.st_mode & 07777);
+  const FileInfo& was = place_.existing;
+  if (fs_.Fchown(fd_, was.owner, was.group) != 0) fs_.Fchown(fd_, kKeepOwner, was.group);
+  fs_.Fchmod(fd_, was.mode);
 }
 
 void ReplacingFile::Append(std::string_view bytes) {
@@ -160,7 +155,7 @@ void ReplacingFile::Flush() {
 void ReplacingFile::WriteAt(uint64_t offset, std::string_view bytes) {
   assert(positional());
   int error = WriteAll(bytes, [this, offset](const char* data, size_t size, size_t done) {
-    return fs_.WriteAt(fd_, data, size, static_cast<off_t>(offset + done));
+    return fs_.WriteAt(fd_, data, size, static_cast<int64_t>(offset + done));
   });
   // Not Fail(): another thread may still be writing into the file, so it is discarded later.
   if (error != 0) throw FileError(FileError::Kind::kWrite, target_, error);

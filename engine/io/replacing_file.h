@@ -23,9 +23,6 @@
 // (WriteAt), when positional() says so. Otherwise one thread uses a ReplacingFile at a time.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -42,10 +39,10 @@ namespace velmora {
 struct ReplacementTarget {
   std::string path;  // the path itself, or the end of its chain of symbolic links
   bool exists = false;
-  struct stat existing {};  // when it exists
+  FileInfo existing;  // when it exists
 
   // A pipe or a device: written into, not replaced.
-  bool stream() const { return exists && !S_ISREG(existing.st_mode); }
+  bool stream() const { return exists && !existing.regular(); }
 };
 
 // Looks at the place a file named `named` would take. Throws FileError(kCreate) naming `named`
@@ -56,7 +53,7 @@ ReplacementTarget InspectTarget(FileSystem& fs, const std::string& named);
 class ReplacingFile {
  public:
   // new_file_mode: the permission bits for a file where none stood, before the umask.
-  ReplacingFile(FileSystem& fs, std::string target, mode_t new_file_mode);
+  ReplacingFile(FileSystem& fs, std::string target, uint32_t new_file_mode);
   // Removes the temporary file unless it was committed; never throws.
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
@@ -79,7 +76,7 @@ class ReplacingFile {
  private:
   friend void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> files);
 
-  void OpenTemporary(mode_t mode);
+  void OpenTemporary(uint32_t mode);
   void KeepOwnerAndMode();
   void Flush();
   [[noreturn]] void Fail(FileError::Kind kind, int error_number);

@@ -21,10 +21,10 @@ using testing::TempDir;
 using testing::WriteFile;
 
 void Replace(const std::string& path, std::string_view bytes) {
-  ReplacingFile file(FileSystem::Posix(), path, 0666);
+  ReplacingFile file(FileSystem::Host(), path, 0666);
   file.Append(bytes);
   file.Finish();
-  CommitReplacements(FileSystem::Posix(), {&file});
+  CommitReplacements(FileSystem::Host(), {&file});
 }
 
 struct stat StatOf(const std::string& path) {
@@ -118,7 +118,7 @@ TEST(ReplacingFileTest, PlaceWhereNoFileCanBePutIsACreateError) {
   };
   for (const auto& c : cases) {
     try {
-      InspectTarget(FileSystem::Posix(), dir.File(c.name));
+      InspectTarget(FileSystem::Host(), dir.File(c.name));
       ADD_FAILURE() << c.name << " accepted";
     } catch (const FileError& e) {
       EXPECT_EQ(e.kind(), FileError::Kind::kCreate) << c.name;

@@ -1,6 +1,7 @@
 // The signals that end a run (SIGINT, SIGTERM, SIGHUP, SIGQUIT) and the temporary files they remove.
 //
-// A program that converts calls EndRunsCleanlyOnSignals() once, at start-up. From then on each
+// On Windows the same is done for Ctrl-C, Ctrl-Break and the closing of the console
+// (run_signals_windows.cc). A program that converts calls EndRunsCleanlyOnSignals() once, at start-up. From then on each
 // of those signals removes every file in the table of temporary files and then ends the process
 // as the signal would have without a handler, so whoever started it sees which signal it was
 // (a shell reports 128 + the signal's number). A signal the program was started with ignored

@@ -1,5 +1,5 @@
 // Memory straight from the system for the large arrays of a run (large_array.h builds on it): the
-// one place that knows how to ask for it.
+// one place that knows how to ask for it (system_pages_posix.cc, system_pages_windows.cc).
 //
 // A block starts on a huge-page boundary (2 MB), and the system is asked to back it with huge
 // pages, so that the first touch of each 2 MB of it costs one page fault instead of 512. Where the

@@ -1,7 +1,5 @@
 #include "engine/run/converter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -21,10 +19,8 @@ constexpr std::string_view kLogExtension = ".LOG";
 constexpr int kEndPhasePauseMs = 100;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
-  struct stat first = {};
-  struct stat second = {};
-  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  FileInfo first, second;
+  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 && first.SameFileAs(second);
 }
 
 }  // namespace
@@ -74,8 +70,8 @@ void Converter::StartRun() {
   ShowPhase(texts::kPhaseLoading);
   DicLines.LoadFile(source, fs_);
   // As cp gives a copy; should the file be gone already, as any new file is made.
-  struct stat info {};
-  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.st_mode & 0777 : 0666;
+  FileInfo info;
+  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.mode & 0777 : 0666;
   LineCount = DicLines.Count();
   WrittenCount = 0;
   SortTickEstimate = EstimateSortTicks(LineCount);

@@ -34,7 +34,7 @@ class Converter {
   // A run stops at this many rejected lines and writes only its log.
   static constexpr int32_t kMaxErrors = 100;
 
-  explicit Converter(FileSystem& fs = FileSystem::Posix()) : fs_(fs) {}
+  explicit Converter(FileSystem& fs = FileSystem::Host()) : fs_(fs) {}
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -91,7 +91,7 @@ class Converter {
 
   FileSystem& fs_;
   RunHost* host_ = nullptr;
-  mode_t new_file_mode_ = 0666;  // for an output or log where no file stood: the dictionary's
+  uint32_t new_file_mode_ = 0666;  // for an output or log where no file stood: the dictionary's
 };
 
 // The expected number of sort progress ticks for a list of line_count lines.

@@ -1,7 +1,5 @@
 #include "engine/text/errors.h"
 
-#include <cstring>
-
 #include "engine/text/texts.h"
 
 namespace velmora {
@@ -40,6 +38,6 @@ std::string_view FileError::Template() const {
   return texts::kErrorOpen;
 }
 
-std::string FileError::Reason() const { return std::strerror(error_number_); }
+std::string FileError::Reason() const { return ErrorText(error_number_); }
 
 }  // namespace velmora

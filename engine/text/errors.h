@@ -69,4 +69,8 @@ class FileError : public std::runtime_error {
   int error_number_;
 };
 
+// The system's words for an errno value, as a message shows them after a file's name. Each
+// platform's file-system side defines it (io/file_system_posix.cc, io/file_system_windows.cc).
+std::string ErrorText(int error_number);
+
 }  // namespace velmora

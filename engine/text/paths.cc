@@ -52,8 +52,7 @@ Bytes ProposeOutputPath(std::string_view source, const PathSyntax& syntax) {
 
 Bytes ResolveOutputPath(std::string_view source, std::string_view output,
                         const PathSyntax& syntax) {
-  std::string_view separator(&syntax.folder_separator, 1);
-  if (FindPos(output, separator, syntax.leads) > 0) return Bytes(output);
+  if (LastDelimiter(output, syntax.folder_separators, syntax.leads) > 0) return Bytes(output);
   return PathFolder(source, syntax) + Bytes(output);
 }
 

@@ -2,8 +2,10 @@
 //
 // The operations find their delimiter by a scan from the end that skips any byte that is the
 // second byte of a double-byte character, so the syntax is a parameter: kDriveLetterPaths is the
-// backslash-and-colon form under code page 932, kHostPaths is this system's own ('/' in UTF-8,
-// where no byte is a lead byte).
+// backslash-and-colon form under code page 932, kWindowsPaths the same with '/' taken as a
+// separator too, as Windows takes it, and kHostPaths is this system's own: kWindowsPaths in the
+// Windows build (whose names are ANSI code page bytes, taken to be code page 932's), else '/' in
+// UTF-8, where no byte is a lead byte.
 //
 //   PathFolder("/dic/main.txt")            -> "/dic/"
 //   PathExt("/dic/main.txt")               -> ".txt"
@@ -19,13 +21,18 @@
 namespace velmora {
 
 struct PathSyntax {
-  char folder_separator;        // the byte between folder names
-  std::string_view separators;  // every byte that ends a folder or drive name
+  std::string_view folder_separators;  // the bytes that may stand between folder names
+  std::string_view separators;         // every byte that ends a folder or drive name
   LeadByteSet leads;
 };
 
-inline constexpr PathSyntax kDriveLetterPaths{'\\', "\\:", kCp932LeadBytes};
-inline constexpr PathSyntax kHostPaths{'/', "/", LeadByteSet::Empty()};
+inline constexpr PathSyntax kDriveLetterPaths{"\\", "\\:", kCp932LeadBytes};
+inline constexpr PathSyntax kWindowsPaths{"\\/", "\\/:", kCp932LeadBytes};
+#ifdef _WIN32
+inline constexpr PathSyntax kHostPaths = kWindowsPaths;
+#else
+inline constexpr PathSyntax kHostPaths{"/", "/", LeadByteSet::Empty()};
+#endif
 
 // The path up to and including its last separator; empty when it has none.
 Bytes PathFolder(std::string_view path, const PathSyntax& syntax = kHostPaths);

@@ -92,6 +92,26 @@ TEST(DriveLetterPathsTest, ResolveOutputPathPutsABareNameInTheSourceFolder) {
   EXPECT_EQ(ResolveOutputPath("main.TXT", "x.TXT", kDriveLetterPaths), "x.TXT");
 }
 
+// The Windows build's own form: '/' separates as '\\' does, and 表's 5C is still no separator.
+TEST(WindowsPathsTest, BothSlashesSeparateAndLeadBytesAreSkipped) {
+  const std::string folder = "C:\\" + kHyo + "/dic\\";
+  EXPECT_EQ(PathFolder(folder + "main.txt", kWindowsPaths), folder);
+  EXPECT_EQ(PathFolder("C:main.txt", kWindowsPaths), "C:");
+  EXPECT_EQ(PathFolder("C:/" + kHyo, kWindowsPaths), "C:/");
+  EXPECT_EQ(PathExt("C:/old.dic/words", kWindowsPaths), "");
+  EXPECT_EQ(ChangePathExt("C:/dic/" + kHyo + ".txt", ".LOG", kWindowsPaths), "C:/dic/" + kHyo + ".LOG");
+  EXPECT_EQ(ProposeOutputPath(folder + "main.txt", kWindowsPaths), folder + "mains.txt");
+  const PathCase resolved[] = {
+      {"mains.txt", folder + "mains.txt"},
+      {"out/mains.txt", "out/mains.txt"},
+      {"out\\mains.txt", "out\\mains.txt"},
+      {kHyo + ".txt", folder + kHyo + ".txt"},
+  };
+  for (const PathCase& c : resolved) {
+    EXPECT_EQ(ResolveOutputPath(folder + "main.txt", c.path, kWindowsPaths), c.expected) << c.path;
+  }
+}
+
 TEST(HostPathsTest, SlashSeparatesAndNoByteIsALeadByte) {
   EXPECT_EQ(PathFolder("/dic/main.txt"), "/dic/");
   EXPECT_EQ(PathFolder("main.txt"), "");

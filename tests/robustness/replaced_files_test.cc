@@ -141,7 +141,7 @@ TEST(ReplacedFilesTest, NewOutputAndLogTakeTheDictionarysModeLessTheUmask) {
     WriteFile(dir.File("dict.txt"), kDictionary);
     chmod(dir.File("dict.txt").c_str(), c.dictionary);
     mode_t before = umask(c.umask);
-    Convert(FileSystem::Posix(), dir);
+    Convert(FileSystem::Host(), dir);
     umask(before);
     for (const char* name : {"dicts.txt", "dicts.LOG"}) {
       struct stat info {};

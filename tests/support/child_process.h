@@ -5,6 +5,8 @@
 //   EXPECT_EQ(run.exit_status, 0) << run.err;
 //
 // ChildProcess lets a test act while the child runs (send it a signal) before it waits for it.
+// On Windows (child_process_windows.cc) a child starts with its standard output caught, and gets
+// no signals.
 #pragma once
 
 #include <sys/types.h>
@@ -47,7 +49,11 @@ class ChildProcess {
  private:
   std::string out_path_;  // empty when standard output is not caught
   std::string err_path_;
+#ifdef _WIN32
+  void* process_ = nullptr;  // its handle
+#else
   pid_t pid_ = -1;
+#endif
 };
 
 ChildOutcome RunChild(const TempDir& dir, std::vector<std::string> argv, ChildSetup setup = {});

@@ -28,7 +28,7 @@ Lines Content(const LineList& list);
 
 class ConversionRun {
  public:
-  explicit ConversionRun(FileSystem& fs = FileSystem::Posix());
+  explicit ConversionRun(FileSystem& fs = FileSystem::Host());
 
   // Writes the dictionary (each line with CR LF) and runs the conversion; FileError passes through.
   void Execute(const Lines& dictionary);

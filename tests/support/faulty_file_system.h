@@ -33,7 +33,7 @@ class FaultyFileSystem : public FileSystem {
   std::string rename_fails_to;       // empty: every rename
   std::vector<std::string> journal;  // "fsync", "rename <to>"
 
-  int Open(const char* path, int flags, mode_t mode) override {
+  int Open(const char* path, int flags, uint32_t mode) override {
     if (!open_fails_for.empty() && std::string(path).find(open_fails_for) != std::string::npos &&
         open_fails_after-- <= 0) {
       errno = open_errno;
@@ -55,9 +55,8 @@ class FaultyFileSystem : public FileSystem {
     return Budgeted(fd, size,
                     [&](size_t allowed) { return FileSystem::Write(fd, buffer, allowed); });
   }
-  ssize_t WriteAt(int fd, const void* buffer, size_t size, off_t offset) override {
-    return Budgeted(
-        fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
+  ssize_t WriteAt(int fd, const void* buffer, size_t size, int64_t offset) override {
+    return Budgeted(fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
   }
 
   int Close(int fd) override {

@@ -1,17 +1,16 @@
+<<<<<<<< HEAD:engine/io/system_pages.cc
 #include "engine/io/system_pages.h"
+========
+// The POSIX side of system_pages.h: anonymous mappings, advised into huge pages.
+#include <sys/mman.h>
+>>>>>>>> main:engine/system_pages_posix.cc
 
 #include <cassert>
 #include <cstdint>
-#include <new>
 
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
+#include "engine/io/system_pages.h"
 
 namespace velmora {
-
-#if defined(MAP_ANONYMOUS)
-
 namespace {
 
 size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
@@ -42,6 +41,7 @@ void* MapPages(size_t size) {
 
 void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUp(size, kHugePageBytes)); }
 
+<<<<<<<< HEAD:engine/io/system_pages.cc
 #else
 
 // Without anonymous mappings, an aligned block from the heap.
@@ -56,4 +56,6 @@ void UnmapPages(void* block, size_t) noexcept {
 
 #endif
 
+========
+>>>>>>>> main:engine/system_pages_posix.cc
 }  // namespace velmora

@@ -1,13 +1,15 @@
-#include "cli/cp932.h"
-
+// The POSIX side of terminal_text.h: UTF-8, decoded by the system's iconv.
 #include <iconv.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 
+#include "cli/terminal_text.h"
+
 namespace velmora {
 
-std::string DecodeCp932(std::string_view cp932) {
+std::string TerminalText(std::string_view cp932) {
   static const iconv_t converter = [] {
     iconv_t opened = iconv_open("UTF-8", "CP932");
     if (opened == reinterpret_cast<iconv_t>(-1)) {
@@ -32,6 +34,20 @@ std::string DecodeCp932(std::string_view cp932) {
     }
   }
   return out;
+}
+
+int WriteTerminalText(std::FILE* stream, std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  return 0;
+}
+
+bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+std::vector<std::string> CommandLine(int argc, char** argv, std::vector<std::string>*) {
+  return std::vector<std::string>(argv, argv + argc);
 }
 
 }  // namespace velmora
