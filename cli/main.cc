@@ -51,7 +51,9 @@ bool IsNameRefusal(velmora::FileError::Kind kind) {
 }
 
 // text: terminal text (terminal_text.h).
-void PrintError(const std::string& text) { velmora::WriteTerminalText(stderr, "velmora-cli: " + text + "\n"); }
+void PrintError(const std::string& text) {
+  velmora::WriteTerminalText(stderr, "velmora-cli: " + text + "\n");
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> unfit;
   std::vector<std::string> args = velmora::CommandLine(argc, argv, &unfit);
   for (const std::string& name : unfit) {
-    PrintError("\"" + name + "\" holds characters this system's code page cannot hold; name the file in "
+    PrintError("\"" + name +
+               "\" holds characters this system's code page cannot hold; name the file in "
                "characters of that code page");
   }
   if (!unfit.empty()) return kExitUsage;

@@ -50,15 +50,17 @@ TEST_F(WindowsCliTest, ConvertsInAFolderWithADriveLetterAndKanjiAndPrintsCodePag
   } cases[] = {
       {{source}, folder + "\\dicts.txt"},
       {{source, "bare.txt"}, folder + "\\bare.txt"},
-      {{dir.path() + "/" + Cp932("辞書表") + "/dict.txt", folder + "/slashed.txt"}, folder + "\\slashed.txt"},
+      {{dir.path() + "/" + Cp932("辞書表") + "/dict.txt", folder + "/slashed.txt"},
+       folder + "\\slashed.txt"},
       {{source}, folder + "\\dicts.txt"},  // again, onto the output and log of the first run
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
     ChildOutcome run = RunCli(dir, c.args);
     EXPECT_EQ(run.exit_status, 0) << run.err;
-    EXPECT_EQ(run.out, Message({"辞書のソートが完了しました", "1個のエラーになりそうなデータを削除しました",
-                                "項目数 2", "処理時間 0秒"}));
+    EXPECT_EQ(run.out,
+              Message({"辞書のソートが完了しました", "1個のエラーになりそうなデータを削除しました",
+                       "項目数 2", "処理時間 0秒"}));
     EXPECT_EQ(ReadFile(c.output), sorted);
     std::string log = ReadFile(c.output.substr(0, c.output.size() - 4) + ".LOG");
     EXPECT_NE(log.find("no entry\r\n"), std::string::npos);
@@ -77,8 +79,11 @@ TEST_F(WindowsCliTest, FailuresNameTheFileInCodePage932AndExitAsOnLinux) {
   WriteFile(dir.File("dicts.LOG"), Dictionary({"■a : b"}));
   WriteFile(dir.File("bad.txt"), std::string(100, '\n').replace(0, 0, "x\n"));
   const std::vector<Case> cases = {
-      {{dir.File("missing.txt")}, 1, Cp932("ファイル ") + dir.File("missing.txt") + Cp932(" は開けません")},
-      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")}, 1,
+      {{dir.File("missing.txt")},
+       1,
+       Cp932("ファイル ") + dir.File("missing.txt") + Cp932(" は開けません")},
+      {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
+       1,
        Cp932("ファイル ") + dir.File("no-such-folder/out.txt") + Cp932(" を作成できません")},
       {{dir.File("dict.txt"), dir.File("out.log")}, 2, dir.File("out.log")},
       {{dir.File("dicts.LOG"), dir.File("dicts.txt")}, 2, dir.File("dicts.LOG")},
@@ -91,7 +96,8 @@ TEST_F(WindowsCliTest, FailuresNameTheFileInCodePage932AndExitAsOnLinux) {
   }
   ChildOutcome stopped = RunCli(dir, {dir.File("bad.txt")});
   EXPECT_EQ(stopped.exit_status, 3);
-  EXPECT_EQ(stopped.out, Message({"エラー多数により中断しました", "指定ファイルが間違っていないか確認してください"}));
+  EXPECT_EQ(stopped.out, Message({"エラー多数により中断しました",
+                                  "指定ファイルが間違っていないか確認してください"}));
 }
 
 // Windows hands a program a name outside its ANSI code page with '?' for what it lacks: no file
@@ -101,15 +107,16 @@ TEST_F(WindowsCliTest, NameOutsideTheAnsiCodePageIsRefusedWithStatus2) {
   std::wstring command = L"\"" VELMORA_CLI_WIDE_PATH L"\" \"caf\u00E9.txt\"";
   const std::string err_path = dir.File("stderr.txt");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE err = CreateFileA(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE err = CreateFileA(err_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = err;
   startup.hStdError = err;
   PROCESS_INFORMATION started{};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started));
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &started));
   CloseHandle(err);
   WaitForSingleObject(started.hProcess, INFINITE);
   DWORD code = 0;
@@ -117,8 +124,9 @@ TEST_F(WindowsCliTest, NameOutsideTheAnsiCodePageIsRefusedWithStatus2) {
   CloseHandle(started.hProcess);
   CloseHandle(started.hThread);
   EXPECT_EQ(code, 2u);
-  EXPECT_NE(ReadFile(err_path).find("\"caf?.txt\" holds characters this system's code page cannot hold"),
-            std::string::npos)
+  EXPECT_NE(
+      ReadFile(err_path).find("\"caf?.txt\" holds characters this system's code page cannot hold"),
+      std::string::npos)
       << ReadFile(err_path);
 }
 

@@ -31,7 +31,8 @@ class Descriptor {
 size_t ReadRange(FileSystem& fs, int fd, char* buffer, size_t begin, size_t end, int* error) {
   size_t done = 0;
   while (begin + done < end) {
-    ssize_t got = fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<int64_t>(begin + done));
+    ssize_t got =
+        fs.ReadAt(fd, buffer + done, end - begin - done, static_cast<int64_t>(begin + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       *error = errno;

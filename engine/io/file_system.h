@@ -38,7 +38,9 @@ struct FileInfo {
 
   bool regular() const { return kind == Kind::kRegular; }
   bool folder() const { return kind == Kind::kFolder; }
-  bool SameFileAs(const FileInfo& other) const { return volume == other.volume && file == other.file; }
+  bool SameFileAs(const FileInfo& other) const {
+    return volume == other.volume && file == other.file;
+  }
 };
 
 // For Fchown: leaves the owner or the group as it is.

@@ -99,12 +99,16 @@ OVERLAPPED At(int64_t offset) {
 }
 
 // One call moves at most this much; the callers repeat a short read or write.
-DWORD Chunk(size_t size) { return static_cast<DWORD>(size < (DWORD{1} << 30) ? size : DWORD{1} << 30); }
+DWORD Chunk(size_t size) {
+  return static_cast<DWORD>(size < (DWORD{1} << 30) ? size : DWORD{1} << 30);
+}
 
 }  // namespace
 
 int FileSystem::Open(const char* path, int flags, uint32_t) {
-  DWORD access = (flags & O_WRONLY) ? GENERIC_WRITE : (flags & O_RDWR) ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  DWORD access = (flags & O_WRONLY) ? GENERIC_WRITE
+                 : (flags & O_RDWR) ? GENERIC_READ | GENERIC_WRITE
+                                    : GENERIC_READ;
   DWORD disposition = OPEN_EXISTING;
   if ((flags & O_CREAT) && (flags & O_EXCL)) {
     disposition = CREATE_NEW;
@@ -115,7 +119,8 @@ int FileSystem::Open(const char* path, int flags, uint32_t) {
   } else if (flags & O_TRUNC) {
     disposition = TRUNCATE_EXISTING;
   }
-  HANDLE handle = CreateFileA(path, access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileA(path, access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Failed();
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
@@ -162,7 +167,8 @@ int FileSystem::Fstat(int fd, FileInfo* info) { return Describe(HandleOf(fd), in
 int FileSystem::Stat(const char* path, FileInfo* info) {
   // No access asked for, so a file another program holds open can still be looked at; backup
   // semantics let the call open a folder.
-  HANDLE handle = CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileA(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return Failed();
   int result = Describe(handle, info);
   CloseHandle(handle);
@@ -186,7 +192,8 @@ int FileSystem::Fchmod(int, uint32_t) { return 0; }
 // to it could not be removed again either: such a file gets no link (EBUSY), and its replacement
 // then fails as a whole, with nothing left behind.
 int FileSystem::Link(const char* existing, const char* new_name) {
-  HANDLE probe = CreateFileA(existing, DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE probe = CreateFileA(existing, DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (probe == INVALID_HANDLE_VALUE) return Failed();
   CloseHandle(probe);
   return CreateHardLinkA(new_name, existing, nullptr) ? 0 : Failed();
@@ -198,7 +205,8 @@ int FileSystem::Rename(const char* from, const char* to) {
   // Windows says "access denied" both for a read-only target and for one another program holds.
   if (error == ERROR_ACCESS_DENIED) {
     DWORD attributes = GetFileAttributesA(to);
-    bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    bool read_only =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
     errno = read_only ? EACCES : EBUSY;
     return -1;
   }

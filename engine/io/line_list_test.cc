@@ -180,7 +180,8 @@ TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
     int64_t from = 0;
     int error = 0;  // 0: the file ends at `from`
     ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) override {
-      if (offset < from) return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
+      if (offset < from)
+        return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
       if (error == 0) return 0;
       errno = error;
       return -1;

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/io/replacing_file.h"
 #include "engine/run/converter.h"
 #include "engine/text/errors.h"
-#include "engine/io/replacing_file.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
@@ -18,8 +18,8 @@ namespace {
 
 using testing::FolderEntries;
 using testing::ReadFile;
-using testing::TempDir;
 using testing::RecordingHost;
+using testing::TempDir;
 using testing::WriteFile;
 
 // Held open as programs that read a file commonly open it: sharing reading and writing, not
@@ -55,8 +55,16 @@ std::optional<FileError> Convert(const TempDir& dir) {
   return std::nullopt;
 }
 
-const std::string kEntries = "\x81\xA1" "b : y\r\n" "\x81\xA1" "a : x\r\n";
-const std::string kSorted = "\x81\xA1" "a : x\r\n" "\x81\xA1" "b : y\r\n";
+const std::string kEntries =
+    "\x81\xA1"
+    "b : y\r\n"
+    "\x81\xA1"
+    "a : x\r\n";
+const std::string kSorted =
+    "\x81\xA1"
+    "a : x\r\n"
+    "\x81\xA1"
+    "b : y\r\n";
 
 // A held output is refused at once; a held log only after the output was renamed into place, so
 // the output is put back from its hard link. Either way every file is as it was.
@@ -78,7 +86,8 @@ TEST(ReplacingFileWindowsTest, TargetHeldOpenByAnotherProgramIsAClearErrorAndKee
     EXPECT_EQ(error->Reason(), "the file is in use by another program");
     EXPECT_EQ(ReadFile(dir.File("dics.txt")), "earlier output");
     EXPECT_EQ(ReadFile(dir.File("dics.LOG")), "earlier log");
-    EXPECT_EQ(FolderEntries(dir.path()), (std::set<std::string>{"dic.txt", "dics.txt", "dics.LOG"}));
+    EXPECT_EQ(FolderEntries(dir.path()),
+              (std::set<std::string>{"dic.txt", "dics.txt", "dics.LOG"}));
   }
 }
 

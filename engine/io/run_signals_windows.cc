@@ -20,9 +20,12 @@ void (*end_run)(int) = nullptr;
 // The events by the numbers of the signals they stand for: 0 means "none" to run_signals.cc.
 int EventNumber(DWORD control) {
   switch (control) {
-    case CTRL_C_EVENT: return SIGINT;
-    case CTRL_BREAK_EVENT: return SIGBREAK;
-    default: return SIGTERM;
+    case CTRL_C_EVENT:
+      return SIGINT;
+    case CTRL_BREAK_EVENT:
+      return SIGBREAK;
+    default:
+      return SIGTERM;
   }
 }
 

@@ -27,7 +27,8 @@ void* MapPages(size_t size) {
   for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
     void* stretch = VirtualAlloc(nullptr, mapped_size + kHugePageBytes, MEM_RESERVE, PAGE_NOACCESS);
     if (stretch == nullptr) return nullptr;
-    void* aligned = reinterpret_cast<void*>(RoundUp(reinterpret_cast<uintptr_t>(stretch), kHugePageBytes));
+    void* aligned =
+        reinterpret_cast<void*>(RoundUp(reinterpret_cast<uintptr_t>(stretch), kHugePageBytes));
     VirtualFree(stretch, 0, MEM_RELEASE);
     void* block = VirtualAlloc(aligned, mapped_size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (block != nullptr) return block;

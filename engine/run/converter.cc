@@ -20,7 +20,8 @@ constexpr int kEndPhasePauseMs = 100;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   FileInfo first, second;
-  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 && first.SameFileAs(second);
+  return fs.Stat(a.c_str(), &first) == 0 && fs.Stat(b.c_str(), &second) == 0 &&
+         first.SameFileAs(second);
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(WindowsPathsTest, BothSlashesSeparateAndLeadBytesAreSkipped) {
   EXPECT_EQ(PathFolder("C:main.txt", kWindowsPaths), "C:");
   EXPECT_EQ(PathFolder("C:/" + kHyo, kWindowsPaths), "C:/");
   EXPECT_EQ(PathExt("C:/old.dic/words", kWindowsPaths), "");
-  EXPECT_EQ(ChangePathExt("C:/dic/" + kHyo + ".txt", ".LOG", kWindowsPaths), "C:/dic/" + kHyo + ".LOG");
+  EXPECT_EQ(ChangePathExt("C:/dic/" + kHyo + ".txt", ".LOG", kWindowsPaths),
+            "C:/dic/" + kHyo + ".LOG");
   EXPECT_EQ(ProposeOutputPath(folder + "main.txt", kWindowsPaths), folder + "mains.txt");
   const PathCase resolved[] = {
       {"mains.txt", folder + "mains.txt"},

@@ -27,7 +27,8 @@ std::string Quoted(const std::string& arg) {
 
 HANDLE Inheritable(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+  return CreateFileA(path.c_str(), GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -35,12 +36,15 @@ HANDLE Inheritable(const std::string& path) {
 
 ChildProcess::ChildProcess(const TempDir& dir, std::vector<std::string> argv, ChildSetup setup)
     : out_path_(dir.File("stdout.txt")), err_path_(dir.File("stderr.txt")) {
-  if (setup.file_size != 0 || setup.ignored_signal != 0 || setup.stdout_kind != ChildSetup::Stdout::kCaught) {
-    ADD_FAILURE() << "Windows children take no file size limit, ignored signal or other standard output";
+  if (setup.file_size != 0 || setup.ignored_signal != 0 ||
+      setup.stdout_kind != ChildSetup::Stdout::kCaught) {
+    ADD_FAILURE()
+        << "Windows children take no file size limit, ignored signal or other standard output";
     return;
   }
   std::string command_line;
-  for (const std::string& arg : argv) command_line += (command_line.empty() ? "" : " ") + Quoted(arg);
+  for (const std::string& arg : argv)
+    command_line += (command_line.empty() ? "" : " ") + Quoted(arg);
   HANDLE out = Inheritable(out_path_);
   HANDLE err = Inheritable(err_path_);
   STARTUPINFOA startup{};
@@ -51,8 +55,8 @@ ChildProcess::ChildProcess(const TempDir& dir, std::vector<std::string> argv, Ch
   startup.hStdError = err;
   PROCESS_INFORMATION started{};
   if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
-      CreateProcessA(argv[0].c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                     &started)) {
+      CreateProcessA(argv[0].c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &started)) {
     CloseHandle(started.hThread);
     process_ = started.hProcess;
   } else {

@@ -56,7 +56,8 @@ class FaultyFileSystem : public FileSystem {
                     [&](size_t allowed) { return FileSystem::Write(fd, buffer, allowed); });
   }
   ssize_t WriteAt(int fd, const void* buffer, size_t size, int64_t offset) override {
-    return Budgeted(fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
+    return Budgeted(
+        fd, size, [&](size_t allowed) { return FileSystem::WriteAt(fd, buffer, allowed, offset); });
   }
 
   int Close(int fd) override {

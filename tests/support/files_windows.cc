@@ -42,9 +42,12 @@ std::string Iconv(std::string_view text, const char* from, const char* to, bool*
     return {};
   }
   int size = static_cast<int>(text.size());
-  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(from_page, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0)), L'\0');
+  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(from_page, MB_ERR_INVALID_CHARS,
+                                                            text.data(), size, nullptr, 0)),
+                    L'\0');
   bool whole = text.empty() || !wide.empty();
-  MultiByteToWideChar(from_page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), static_cast<int>(wide.size()));
+  MultiByteToWideChar(from_page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(),
+                      static_cast<int>(wide.size()));
   std::string_view target(to);
   std::string out;
   if (target.substr(0, 6) == "UTF-16") {
@@ -60,8 +63,10 @@ std::string Iconv(std::string_view text, const char* from, const char* to, bool*
     BOOL* used = to_page == CP_UTF8 ? nullptr : &used_default;
     DWORD flags = to_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
     int wide_size = static_cast<int>(wide.size());
-    out.resize(static_cast<size_t>(WideCharToMultiByte(to_page, flags, wide.data(), wide_size, nullptr, 0, nullptr, used)));
-    WideCharToMultiByte(to_page, flags, wide.data(), wide_size, out.data(), static_cast<int>(out.size()), nullptr, used);
+    out.resize(static_cast<size_t>(
+        WideCharToMultiByte(to_page, flags, wide.data(), wide_size, nullptr, 0, nullptr, used)));
+    WideCharToMultiByte(to_page, flags, wide.data(), wide_size, out.data(),
+                        static_cast<int>(out.size()), nullptr, used);
     whole = whole && !used_default;
   } else {
     ADD_FAILURE() << "no conversion to " << to;
