@@ -1,9 +1,5 @@
-<<<<<<<< HEAD:engine/io/system_pages.cc
-#include "engine/io/system_pages.h"
-========
 // The POSIX side of system_pages.h: anonymous mappings, advised into huge pages.
 #include <sys/mman.h>
->>>>>>>> main:engine/system_pages_posix.cc
 
 #include <cassert>
 #include <cstdint>
@@ -41,21 +37,4 @@ void* MapPages(size_t size) {
 
 void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUp(size, kHugePageBytes)); }
 
-<<<<<<<< HEAD:engine/io/system_pages.cc
-#else
-
-// Without anonymous mappings, an aligned block from the heap.
-void* MapPages(size_t size) {
-  assert(size > 0);
-  return ::operator new (size, std::align_val_t{kHugePageBytes}, std::nothrow);
-}
-
-void UnmapPages(void* block, size_t) noexcept {
-  ::operator delete (block, std::align_val_t{kHugePageBytes});
-}
-
-#endif
-
-========
->>>>>>>> main:engine/system_pages_posix.cc
 }  // namespace velmora
