@@ -67,7 +67,8 @@ std::string MakeUnique(const std::string& path, const Make& make) {
 }  // namespace
 
 ReplacementTarget InspectTarget(FileSystem& fs, const std::string& named) {
-  ReplacementTarget target{named};
+  ReplacementTarget target;
+  target.path = named;
   for (int links = 0;; ++links) {
     FileInfo info;
     if (fs.Lstat(target.path.c_str(), &info) != 0 || info.kind != FileInfo::Kind::kLink) break;
