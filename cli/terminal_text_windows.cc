@@ -1,7 +1,8 @@
 // The Windows side of terminal_text.h: the ANSI code page for files and pipes, UTF-16 for a console.
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
 
 #include <cerrno>
 
