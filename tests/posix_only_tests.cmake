@@ -19,6 +19,9 @@ set(VELMORA_POSIX_ONLY_TESTS
   SystemPagesTest.*
   # '/' paths in UTF-8: the Windows build's host form is kWindowsPaths, tested on its own
   HostPathsTest.*
+  # the child's environment set through /usr/bin/env (the per-level CTest entries still run the
+  # command-line tests at every level under Wine)
+  CliTest.RunsAtTheScanLevelItIsGiven
   # standard output on /dev/full, where every write fails: Windows has no such device
   CliTest.MessageThatCannotBeWrittenExitsWith1
   # the messages' UTF-8: on Windows a redirected message is in the ANSI code page (WindowsCliTest)
