@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/conversion_run.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace velmora {
 namespace {
@@ -175,27 +176,15 @@ TEST(LineListLoadTest, RefusesAFileTooLargeBeforeReadingIt) {
 // A large file is read in pieces on two threads at once. When a piece past the middle cannot be
 // read, the load fails and the list stays; when the file has shrunk, what is there is loaded.
 TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
-  class ReadAtFailing : public FileSystem {
-   public:
-    int64_t from = 0;
-    int error = 0;  // 0: the file ends at `from`
-    ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) override {
-      if (offset < from)
-        return FileSystem::ReadAt(fd, buffer, std::min<size_t>(size, from - offset), offset);
-      if (error == 0) return 0;
-      errno = error;
-      return -1;
-    }
-  };
   TempDir dir;
   const std::string line(99, 'x');
   std::string bytes;
   for (int k = 0; k < 200000; ++k) bytes += line + "\n";  // 20 MB
   WriteFile(dir.File("big.txt"), bytes);
   for (int error : {EIO, 0}) {
-    ReadAtFailing fs;
-    fs.from = static_cast<int64_t>(bytes.size() / 2 + 1050);
-    fs.error = error;
+    testing::FaultyFileSystem fs;
+    fs.read_ends_at = static_cast<int64_t>(bytes.size() / 2 + 1050);
+    fs.read_errno = error;
     LineList list;
     list.Add("old");
     if (error != 0) {

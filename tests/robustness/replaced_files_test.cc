@@ -96,19 +96,6 @@ TEST(ReplacedFilesTest, FailureBetweenTheTwoRenamesPutsTheOutputBack) {
   }
 }
 
-// Sends the process SIGTERM right after the first rename, as a user's kill could land.
-class SignalAfterFirstRename : public FileSystem {
- public:
-  int Rename(const char* from, const char* to) override {
-    int result = FileSystem::Rename(from, to);
-    if (renames_++ == 0) raise(SIGTERM);
-    return result;
-  }
-
- private:
-  int renames_ = 0;
-};
-
 // Held back until both files are in place, the signal then ends the run as it would.
 TEST(ReplacedFilesTest, SignalBetweenTheTwoRenamesEndsTheRunOnlyOnceBothAreInPlace) {
   TempDir dir;
@@ -118,7 +105,8 @@ TEST(ReplacedFilesTest, SignalBetweenTheTwoRenamesEndsTheRunOnlyOnceBothAreInPla
   EXPECT_EXIT(
       {
         EndRunsCleanlyOnSignals();
-        SignalAfterFirstRename fs;
+        FaultyFileSystem fs;  // as a user's kill could land
+        fs.signal_after_first_rename = SIGTERM;
         Convert(fs, dir);
       },
       ::testing::KilledBySignal(SIGTERM), "");

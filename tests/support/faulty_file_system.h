@@ -6,11 +6,17 @@
 // open_fails_after such opens have worked; that is how a test run as root meets a file it may not
 // read or a folder it may not write, since root passes every permission check. A close, a flush to
 // disk or a rename that fails: close_errno, fsync_errno, rename_errno (for renames onto a path that
-// contains rename_fails_to). The journal lists the flushes and renames in the order they came.
+// contains rename_fails_to). A file that breaks off: positional reads past read_ends_at fail with
+// read_errno, or find the file's end there when it is 0. A kill that lands between two renames:
+// signal_after_first_rename is raised right after the first one. The journal lists the flushes and
+// renames in the order they came.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -30,8 +36,11 @@ class FaultyFileSystem : public FileSystem {
   int close_errno = 0;   // a close of a file that was written to fails with it (after closing)
   int fsync_errno = 0;   // every flush to disk fails with it
   int rename_errno = 0;  // the renames onto rename_fails_to fail with it
-  std::string rename_fails_to;       // empty: every rename
-  std::vector<std::string> journal;  // "fsync", "rename <to>"
+  std::string rename_fails_to;  // empty: every rename
+  int64_t read_ends_at = std::numeric_limits<int64_t>::max();
+  int read_errno = 0;
+  int signal_after_first_rename = 0;  // 0: none
+  std::vector<std::string> journal;   // "fsync", "rename <to>"
 
   int Open(const char* path, int flags, uint32_t mode) override {
     if (!open_fails_for.empty() && std::string(path).find(open_fails_for) != std::string::npos &&
@@ -40,6 +49,16 @@ class FaultyFileSystem : public FileSystem {
       return -1;
     }
     return FileSystem::Open(path, flags, mode);
+  }
+
+  ssize_t ReadAt(int fd, void* buffer, size_t size, int64_t offset) override {
+    if (offset < read_ends_at) {
+      const auto before_end = static_cast<size_t>(read_ends_at - offset);
+      return FileSystem::ReadAt(fd, buffer, std::min(size, before_end), offset);
+    }
+    if (read_errno == 0) return 0;
+    errno = read_errno;
+    return -1;
   }
 
   int Fsync(int fd) override {
@@ -76,7 +95,9 @@ class FaultyFileSystem : public FileSystem {
       errno = rename_errno;
       return -1;
     }
-    return FileSystem::Rename(from, to);
+    const int result = FileSystem::Rename(from, to);
+    if (signal_after_first_rename != 0 && renames_++ == 0) std::raise(signal_after_first_rename);
+    return result;
   }
 
  private:
@@ -97,6 +118,7 @@ class FaultyFileSystem : public FileSystem {
 
   std::mutex mutex_;
   std::set<int> written_to_;
+  int renames_ = 0;
 };
 
 }  // namespace velmora::testing
