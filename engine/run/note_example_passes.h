@@ -1,36 +1,15 @@
 // The passes that close the trimming of a run: supplementary notes, example sentences, and the
-// entries left without a translation.
-//
-// A note runs from its "◆" up to the next "■", which stays (it usually opens an example "■・"), or
-// to the end of the line; the "■" is compared as raw bytes at every position, so the second byte
-// of "メ" (83 81) followed by "｡" (A1) reads as "■". Examples are cut off at the first example
-// separator of the line, " / " or "■・", whichever the dictionary uses; ExampleSeparatorSearch
-// decides which from the lines themselves. An entry whose line ends right after its first " : "
-// has no translation left and becomes an empty line, which the output skips.
-//
-// Like the marker passes, the rules look at one line and write into out only when the line holds
-// what they remove.
+// entries left without a translation, each a line rule of rules/note_example_rules.h taken over
+// every line; and the search that decides which example separator a dictionary uses.
 #pragma once
 
 #include <string_view>
 
+#include "engine/rules/note_example_rules.h"
 #include "engine/run/converter.h"
 #include "engine/text/bytes.h"
 
 namespace velmora {
-
-// Every note, from its "◆" up to the next "■" or the end of the line.
-bool RemoveNotesRule(std::string_view line, Bytes& out);
-
-// The bytes in front of the first separator, when the line holds one.
-// REQUIRES: separator is not empty
-bool RemoveExamplesRule(std::string_view line, std::string_view separator, Bytes& out);
-
-// True when the line ends with its first " : ", or is two bytes long without one (a lone "■").
-bool LacksTranslation(std::string_view line);
-
-// Empties a line that LacksTranslation.
-bool RemoveUntranslatedRule(std::string_view line, Bytes& out);
 
 // The example separator as the lines show it in list order: " / " once more than ten lines hold
 // it, else "■・" once more than ten other lines hold that, whichever comes first. The lines can be
