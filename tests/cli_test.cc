@@ -5,22 +5,12 @@
 #include <vector>
 
 #include "engine/simd/scan_level.h"
+#include "tests/cli_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 
 namespace velmora::testing {
 namespace {
-
-ChildOutcome RunCli(const TempDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), VELMORA_CLI_PATH);
-  return RunChild(dir, std::move(args));
-}
-
-std::string Dictionary(const std::vector<std::string>& utf8_lines) {
-  std::string bytes;
-  for (const std::string& line : utf8_lines) bytes += Cp932(line) + "\r\n";
-  return bytes;
-}
 
 TEST(CliTest, ConvertsIntoProposedNameAndPrintsTheMessageInUtf8) {
   TempDir dir;

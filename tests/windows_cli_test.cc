@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli_run.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 
@@ -22,17 +23,7 @@ class WindowsCliTest : public ::testing::Test {
   }
 };
 
-ChildOutcome RunCli(const TempDir& dir, std::vector<std::string> args) {
-  args.insert(args.begin(), VELMORA_CLI_PATH);
-  return RunChild(dir, std::move(args));
-}
-
-// Lines in code page 932, each with CR LF: a dictionary, or the message written to a file.
-std::string Dictionary(const std::vector<std::string>& utf8_lines) {
-  std::string bytes;
-  for (const std::string& line : utf8_lines) bytes += Cp932(line) + "\r\n";
-  return bytes;
-}
+// A message written to a file is lines in code page 932 with CR LF, as a dictionary is.
 const auto Message = Dictionary;
 
 // The folder's 表 ends in the byte of '\': a path that treated it as a separator would miss it.

@@ -17,6 +17,11 @@ namespace velmora {
 
 inline constexpr size_t kHugePageBytes = size_t{2} << 20;
 
+// bytes (a size or an address) rounded up to a whole number of huge pages.
+inline constexpr size_t RoundUpToHugePages(size_t bytes) {
+  return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
+}
+
 // A block of size bytes aligned to kHugePageBytes, or nullptr.
 // REQUIRES: size > 0
 void* MapPages(size_t size);

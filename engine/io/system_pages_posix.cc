@@ -7,11 +7,7 @@
 #include "engine/io/system_pages.h"
 
 namespace velmora {
-namespace {
-
-size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
-
-}  // namespace
+namespace {}  // namespace
 
 // A block is mapped in whole huge pages: a tail of less would get small pages, and a fault for
 // each 4 KB of it. The system aligns a mapping to its small pages only, so one huge page more is
@@ -19,13 +15,13 @@ size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * uni
 void* MapPages(size_t size) {
   assert(size > 0);
   if (size > SIZE_MAX - 2 * kHugePageBytes) return nullptr;
-  const size_t mapped_size = RoundUp(size, kHugePageBytes);
+  const size_t mapped_size = RoundUpToHugePages(size);
   const size_t reserved = mapped_size + kHugePageBytes;
   void* reservation =
       mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (reservation == MAP_FAILED) return nullptr;
   const uintptr_t start = reinterpret_cast<uintptr_t>(reservation);
-  const uintptr_t aligned = RoundUp(start, kHugePageBytes);
+  const uintptr_t aligned = RoundUpToHugePages(start);
   if (aligned > start) munmap(reservation, aligned - start);
   const uintptr_t end = aligned + mapped_size;
   if (start + reserved > end) munmap(reinterpret_cast<void*>(end), start + reserved - end);
@@ -35,6 +31,6 @@ void* MapPages(size_t size) {
   return block;
 }
 
-void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUp(size, kHugePageBytes)); }
+void UnmapPages(void* block, size_t size) noexcept { munmap(block, RoundUpToHugePages(size)); }
 
 }  // namespace velmora

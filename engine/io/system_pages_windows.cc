@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kPlacingAttempts = 16;
 
-size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
-
 }  // namespace
 
 // Windows places a block on a 64 KB boundary only. So a stretch one huge page longer is reserved
@@ -23,12 +21,12 @@ size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * uni
 void* MapPages(size_t size) {
   assert(size > 0);
   if (size > SIZE_MAX - 2 * kHugePageBytes) return nullptr;
-  const size_t mapped_size = RoundUp(size, kHugePageBytes);
+  const size_t mapped_size = RoundUpToHugePages(size);
   for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
     void* stretch = VirtualAlloc(nullptr, mapped_size + kHugePageBytes, MEM_RESERVE, PAGE_NOACCESS);
     if (stretch == nullptr) return nullptr;
     void* aligned =
-        reinterpret_cast<void*>(RoundUp(reinterpret_cast<uintptr_t>(stretch), kHugePageBytes));
+        reinterpret_cast<void*>(RoundUpToHugePages(reinterpret_cast<uintptr_t>(stretch)));
     VirtualFree(stretch, 0, MEM_RELEASE);
     void* block = VirtualAlloc(aligned, mapped_size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (block != nullptr) return block;
