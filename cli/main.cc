@@ -7,6 +7,7 @@
 // and closing the console) remove the run's temporary files and end it as the signal would
 // (run_signals.h).
 #include <CLI/CLI.hpp>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -62,14 +63,16 @@ int main(int argc, char** argv) {
       "Sorts an English-Japanese dictionary (code page 932, one entry per line) by\n"
       "headword, strips the selected fields and writes the result and a log beside it.",
       "velmora-cli"};
+  velmora::RunRequest request;
   velmora::TerminalSettings settings;
+  std::array<bool, velmora::kRemovalOptionCount> options{};
   bool all = false;
-  app.add_option("SOURCE", settings.source, "the dictionary file")->required();
-  app.add_option("OUTPUT", settings.result,
+  app.add_option("SOURCE", request.source, "the dictionary file")->required();
+  app.add_option("OUTPUT", request.result,
                  "the output file (default: SOURCE with \"s\" before its extension); a bare name "
                  "goes into SOURCE's folder");
   for (int k = 0; k < velmora::kRemovalOptionCount; ++k) {
-    app.add_flag(kOptionFlags[k].name, settings.options[k], kOptionFlags[k].help);
+    app.add_flag(kOptionFlags[k].name, options[k], kOptionFlags[k].help);
   }
   app.add_flag("--all", all, "all eight removals");
   app.add_flag("-q,--quiet", settings.quiet, "print nothing but errors");
@@ -93,15 +96,17 @@ int main(int argc, char** argv) {
     return code == 0 ? kExitDone : kExitUsage;
   }
 
-  if (all) settings.options.fill(true);
-  if (settings.result.empty()) settings.result = velmora::ProposeOutputPath(settings.source);
+  for (int k = 0; k < velmora::kRemovalOptionCount; ++k) {
+    request.options.Check(static_cast<velmora::RemovalOption>(k), all || options[k]);
+  }
+  if (request.result.empty()) request.result = velmora::ProposeOutputPath(request.source);
   settings.show_progress = !settings.quiet && velmora::IsTerminal(stderr);
 
   velmora::EndRunsCleanlyOnSignals();
   velmora::TerminalHost host(settings, stdout, stderr);
   velmora::Converter converter;
   try {
-    converter.Execute(host);
+    converter.Execute(request, host);
   } catch (const velmora::FileError& e) {
     PrintError(e.Describe(velmora::TerminalText));
     return IsNameRefusal(e.kind()) ? kExitUsage : kExitFailed;

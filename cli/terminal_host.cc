@@ -10,11 +10,7 @@ constexpr int kBarWidth = 30;
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSettings settings, std::FILE* out, std::FILE* err)
-    : settings_(std::move(settings)), out_(out), err_(err) {}
-
-bool TerminalHost::OptionChecked(RemovalOption option) {
-  return settings_.options[static_cast<size_t>(option)];
-}
+    : settings_(settings), out_(out), err_(err) {}
 
 void TerminalHost::SetStatusText(std::string_view cp932_text) {
   std::string text = TerminalText(cp932_text);

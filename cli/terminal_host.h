@@ -1,12 +1,11 @@
 // TerminalHost: a conversion run driven from the command line.
 //
-// Paths and options come from the command line. The closing message goes to standard output in
+// The closing message goes to standard output in
 // the terminal's encoding (terminal_text.h), and a write that fails is kept for the exit status;
 // phase texts and a progress bar go to standard error when it is a terminal. There is no window, so the busy cursor, the panel, event
 // processing and the pause after a phase are no-ops.
 #pragma once
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,9 +15,6 @@
 namespace velmora {
 
 struct TerminalSettings {
-  std::string source;
-  std::string result;
-  std::array<bool, kRemovalOptionCount> options{};
   bool quiet = false;          // print nothing but errors
   bool show_progress = false;  // phase texts and a bar on standard error
 };
@@ -29,9 +25,6 @@ class TerminalHost : public RunHost {
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  std::string SourcePath() override { return settings_.source; }
-  std::string ResultPath() override { return settings_.result; }
-  bool OptionChecked(RemovalOption option) override;
   void ShowBusyCursor(bool) override {}
   void EnableOperatingPanel(bool) override {}
   void SetStatusText(std::string_view cp932_text) override;

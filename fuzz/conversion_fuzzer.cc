@@ -42,12 +42,9 @@ using velmora::RemovalOption;
     }                                                                                    \
   } while (0)
 
-// A host without a window, every option checked: it only checks that the progress stays in
-// range.
+// A host without a window: it only checks that the progress stays in range.
 class ProgressCheckingHost : public velmora::testing::QuietHost {
  public:
-  ProgressCheckingHost(std::string source, std::string result)
-      : QuietHost(std::move(source), std::move(result), true) {}
   void SetProgress(int percent) override { FUZZ_CHECK(percent >= 0 && percent <= 100); }
 };
 
@@ -105,9 +102,9 @@ std::vector<std::string_view> ModelLines(const std::string& content) {
 void CheckRun(const Folder& folder) {
   std::remove(folder.File("dicts.txt").c_str());
   std::remove(folder.File("dicts.LOG").c_str());
-  ProgressCheckingHost host(folder.File("dict.txt"), "dicts.txt");
+  ProgressCheckingHost host;
   Converter converter;
-  converter.Execute(host);
+  converter.Execute({folder.File("dict.txt"), "dicts.txt", velmora::RemovalOptions::All()}, host);
 
   FUZZ_CHECK(!converter.Busy && converter.Finished);
   FUZZ_CHECK(converter.ErrorCount >= 0 && converter.ErrorCount <= Converter::kMaxErrors);

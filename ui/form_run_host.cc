@@ -21,12 +21,12 @@ std::string TVelmoraForm::HostPath(const QString& text) {
   return QFile::encodeName(text).toStdString();
 }
 
-std::string TVelmoraForm::SourcePath() { return HostPath(SourceEdit->text()); }
-
-std::string TVelmoraForm::ResultPath() { return HostPath(ResultEdit->text()); }
-
-bool TVelmoraForm::OptionChecked(RemovalOption option) {
-  return OptionBoxes[static_cast<int>(option)]->isChecked();
+RunRequest TVelmoraForm::Request() const {
+  RunRequest request{HostPath(SourceEdit->text()), HostPath(ResultEdit->text())};
+  for (int option = 0; option < kRemovalOptionCount; ++option) {
+    request.options.Check(static_cast<RemovalOption>(option), OptionBoxes[option]->isChecked());
+  }
+  return request;
 }
 
 // A failed run may say "default" twice; the override cursor is a stack, so only what was pushed is

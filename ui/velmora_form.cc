@@ -306,7 +306,7 @@ void TVelmoraForm::ExeCvActionExecute() {
   executing_ = true;
   std::exception_ptr failure;
   try {
-    converter_.Execute(*this);
+    converter_.Execute(Request(), *this);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -92,9 +92,8 @@ class TVelmoraForm : public QWidget, private RunHost {
 
   // The RunHost side, in form_run_host.cc.
   static std::string HostPath(const QString& text);  // the file-name bytes the engine opens
-  std::string SourcePath() override;
-  std::string ResultPath() override;
-  bool OptionChecked(RemovalOption option) override;
+  // What the run is asked to do: the two paths as typed and the options as ticked.
+  RunRequest Request() const;
   void ShowBusyCursor(bool busy) override;
   void EnableOperatingPanel(bool enabled) override;
   void SetStatusText(std::string_view cp932_text) override;

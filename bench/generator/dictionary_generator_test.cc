@@ -90,10 +90,8 @@ TEST(DictionaryGeneratorTest, AConversionRunRejectsExactlyTheRequestedLines) {
     options.rejected_lines = rejected;
     velmora::testing::WriteFile(dir.File("dict.txt"), GenerateDictionaryText(options));
     velmora::testing::RecordingHost host;
-    host.source = dir.File("dict.txt");
-    host.result = dir.File("out.txt");
     Converter converter;
-    converter.Execute(host);
+    converter.Execute({dir.File("dict.txt"), dir.File("out.txt")}, host);
     EXPECT_EQ(converter.ErrorCount, rejected);
     EXPECT_EQ(converter.WrittenCount + converter.EmptyCount, options.lines - rejected);
   }

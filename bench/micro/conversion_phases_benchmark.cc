@@ -59,11 +59,13 @@ struct PhaseSpan {
 };
 
 void RunPhase(benchmark::State& state, PhaseSpan span, LineOrder order, bool all_options) {
-  PhaseClockHost host(DictionaryFile(kLines, order), ScratchPath("phase-output.txt"), all_options);
+  const RunRequest request{DictionaryFile(kLines, order), ScratchPath("phase-output.txt"),
+                           all_options ? RemovalOptions::All() : RemovalOptions()};
+  PhaseClockHost host;
   Converter converter;
   for (auto _ : state) {
     host.Clear();
-    converter.Execute(host);
+    converter.Execute(request, host);
     int from = host.IndexOf(span.first);
     int to = span.until.empty() ? (from < 0 ? -1 : from + 1) : host.IndexOf(span.until);
     if (from < 0 || to <= from) {

@@ -38,6 +38,7 @@ class HeldOpen {
 };
 
 struct Conversion {
+  RunRequest request;
   RecordingHost host;
   Converter converter;
 };
@@ -45,10 +46,10 @@ struct Conversion {
 // Converts dic.txt in dir into dics.txt; the FileError it ends in, if any.
 std::optional<FileError> Convert(const TempDir& dir) {
   Conversion run;
-  run.host.source = dir.File("dic.txt");
-  run.host.result = "dics.txt";
+  run.request.source = dir.File("dic.txt");
+  run.request.result = "dics.txt";
   try {
-    run.converter.Execute(run.host);
+    run.converter.Execute(run.request, run.host);
   } catch (const FileError& e) {
     return e;
   }
@@ -102,10 +103,10 @@ TEST(ReplacingFileWindowsTest, SameFileIsTheVolumeAndFileIndexNotTheName) {
   }
   WriteFile(dir.File("d.LOG"), kEntries);
   Conversion run;
-  run.host.source = dir.File("d.LOG");
-  run.host.result = "D.txt";  // its log, D.LOG, is d.LOG on a file system that ignores case
+  run.request.source = dir.File("d.LOG");
+  run.request.result = "D.txt";  // its log, D.LOG, is d.LOG on a file system that ignores case
   try {
-    run.converter.Execute(run.host);
+    run.converter.Execute(run.request, run.host);
     ADD_FAILURE() << "a log onto the dictionary was accepted";
   } catch (const FileError& e) {
     EXPECT_EQ(e.kind(), FileError::Kind::kLogIsSource);

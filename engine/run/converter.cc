@@ -32,10 +32,11 @@ int32_t EstimateSortTicks(int32_t line_count) {
   return static_cast<int32_t>(std::log2l(n) * n * 0.0001L);
 }
 
-void Converter::Execute(RunHost& host) {
+void Converter::Execute(const RunRequest& request, RunHost& host) {
   host_ = &host;
+  options_ = request.options;
   try {
-    Run();
+    Run(request);
   } catch (...) {
     ReturnToIdle();
     host_ = nullptr;
@@ -44,8 +45,8 @@ void Converter::Execute(RunHost& host) {
   host_ = nullptr;
 }
 
-void Converter::Run() {
-  StartRun();
+void Converter::Run(const RunRequest& request) {
+  StartRun(request);
   FirstByteCounts first_bytes = CheckEntries(*this);
   std::optional<ReplacingFile> output;
   if (ErrorCount < kMaxErrors) {
@@ -58,13 +59,13 @@ void Converter::Run() {
   FinishRun(output ? &*output : nullptr);
 }
 
-void Converter::StartRun() {
+void Converter::StartRun(const RunRequest& request) {
   host_->ShowBusyCursor(true);
   StartTick = host_->TickCount();
   Busy = true;
   host_->EnableOperatingPanel(false);
-  std::string source = host_->SourcePath();
-  OutputPath = ResolveOutputPath(source, host_->ResultPath());
+  const std::string& source = request.source;
+  OutputPath = ResolveOutputPath(source, request.result);
   LogPath = ChangePathExt(OutputPath, kLogExtension);
   CheckOutputNames(source);
   LogLines.Clear();

@@ -1,15 +1,15 @@
 // Converter: one dictionary conversion at a time, and the state it keeps between runs.
 //
-// Execute performs a whole run synchronously: it reads both paths and the options from the host,
-// loads the dictionary, checks, sorts and trims its entries, writes the output and the log, and
+// Execute performs a whole run of a request synchronously: it loads the dictionary, checks, sorts and trims its entries, writes the output and the log, and
 // reports the outcome through the host's message. Both files are written whole and flushed to
 // disk before either takes its place (replacing_file.h), so a failure (a file that cannot be
 // read or written) changes no file: it returns the host to idle and is thrown to the caller as a
 // FileError. Names under which no file can be put are refused before the dictionary is loaded.
 //
-//   CliHost host(...);
+//   TerminalHost host(...);
 //   Converter converter;
-//   converter.Execute(host);          // ErrorCount, WrittenCount, ... describe the run afterwards
+//   converter.Execute({"/dic/main.txt", "mains.txt"}, host);  // ErrorCount, WrittenCount, ...
+//                                                              // describe the run afterwards
 //
 // The member names are those the window and the phases share. Not copyable.
 #pragma once
@@ -25,6 +25,7 @@
 #include "engine/io/line_list.h"
 #include "engine/io/replacing_file.h"
 #include "engine/run/run_host.h"
+#include "engine/run/run_request.h"
 #include "engine/text/bytes.h"
 
 namespace velmora {
@@ -38,8 +39,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // One whole run. Throws FileError after returning the host to idle.
-  void Execute(RunHost& host);
+  // One whole run of request, shown through host. Throws FileError after returning the host to
+  // idle.
+  void Execute(const RunRequest& request, RunHost& host);
 
   // Attaches a host for running single phases outside Execute (tests, benchmarks); Execute
   // attaches its own and detaches it when it returns.
@@ -54,8 +56,8 @@ class Converter {
   // Counts `comparisons` comparisons of the sort, made elsewhere, at once; the bar moves at every
   // 20000th, and the ticks they pass are shown once, at the last one's value.
   void CountComparisons(int64_t comparisons);
-  // Whether the host wants the option's pass; read once a run, before the first pass.
-  bool OptionChecked(RemovalOption option) { return host_->OptionChecked(option); }
+  // Whether the run's request asks for the option's pass. REQUIRES: inside Execute
+  bool Removes(RemovalOption option) const { return options_.Checked(option); }
 
   static constexpr int32_t kComparisonsPerTick = 20000;
 
@@ -81,8 +83,8 @@ class Converter {
   Bytes Caption;
 
  private:
-  void Run();
-  void StartRun();
+  void Run(const RunRequest& request);
+  void StartRun(const RunRequest& request);
   void CheckOutputNames(const std::string& source);
   void WriteOutput(std::optional<ReplacingFile>& file);
   void FinishRun(ReplacingFile* output);
@@ -91,6 +93,7 @@ class Converter {
 
   FileSystem& fs_;
   RunHost* host_ = nullptr;
+  RemovalOptions options_;         // of the run in progress
   uint32_t new_file_mode_ = 0666;  // for an output or log where no file stood: the dictionary's
 };
 

@@ -29,15 +29,6 @@ const std::string kStopped = Cp932("エラー多数により中断しました")
 std::string Items(int n) { return Cp932("項目数 ") + std::to_string(n); }
 std::string Seconds(unsigned n) { return Cp932("処理時間 ") + std::to_string(n) + Cp932("秒"); }
 
-// The recorded calls without the option reads, which belong to the removal passes.
-Lines CallsWithoutOptions(const ConversionRun& run) {
-  Lines calls;
-  for (const std::string& call : run.host.calls) {
-    if (call.rfind("option ", 0) != 0) calls.push_back(call);
-  }
-  return calls;
-}
-
 Lines Files(const std::string& folder) {
   Lines names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -117,7 +108,7 @@ TEST(ConverterTest, StepsOfARunInOrder) {
   add({"status ", "progress 0", "events", "cursor default", "status " + Cp932("完了しました"),
        "message " + kDone + "\n" + Items(2) + "\n" + Seconds(0) + "\n|" + Cp932("ソート完了"),
        "panel on"});
-  EXPECT_EQ(CallsWithoutOptions(run), expected);
+  EXPECT_EQ(run.host.calls, expected);
   EXPECT_FALSE(run.converter.Busy);
   EXPECT_TRUE(run.converter.Finished);
 }
@@ -279,7 +270,7 @@ TEST(ConverterTest, OutputNameResolution) {
       {run.dir.File("out/x.txt"), run.dir.File("out/x.txt"), run.dir.File("out/x.LOG")},
   };
   for (const auto& c : cases) {
-    run.host.result = c.typed;
+    run.request.result = c.typed;
     run.Execute({kMark + "a : x"});
     EXPECT_EQ(run.converter.OutputPath, c.output);
     EXPECT_EQ(ReadFile(c.output), JoinCrLf({kMark + "a : x"})) << c.typed;
@@ -294,7 +285,7 @@ TEST(ConverterTest, OutputNameResolution) {
     ~RestoreWorkingFolder() { std::filesystem::current_path(previous); }
   } restore;
   std::filesystem::current_path(working.path());
-  run.host.result = "sub/r.txt";
+  run.request.result = "sub/r.txt";
   run.Execute({kMark + "a : x"});
   EXPECT_TRUE(FileExists(working.File("sub/r.txt")));
   EXPECT_TRUE(FileExists(working.File("sub/r.LOG")));
@@ -314,8 +305,8 @@ TEST(ConverterTest, RefusesAnOutputNameWhoseLogWouldReplaceAFile) {
   };
   for (const auto& c : cases) {
     ConversionRun run;
-    run.host.source = run.dir.File(c.source);
-    run.host.result = c.result;
+    run.request.source = run.dir.File(c.source);
+    run.request.result = c.result;
     try {
       run.Execute({kMark + "a : x"});
       ADD_FAILURE() << c.result << " accepted";
@@ -323,7 +314,7 @@ TEST(ConverterTest, RefusesAnOutputNameWhoseLogWouldReplaceAFile) {
       EXPECT_EQ(e.kind(), c.kind) << c.result;
     }
     EXPECT_EQ(Files(run.dir.path()), Lines{c.source}) << c.result;
-    EXPECT_EQ(ReadFile(run.host.source), JoinCrLf({kMark + "a : x"}));
+    EXPECT_EQ(ReadFile(run.request.source), JoinCrLf({kMark + "a : x"}));
     EXPECT_EQ(Lines(run.host.calls.end() - 2, run.host.calls.end()), kIdleAgain);
     EXPECT_TRUE(run.host.CallsStartingWith("status").empty()) << c.result;
     EXPECT_FALSE(run.converter.Busy);
@@ -362,10 +353,10 @@ TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
     if (c.fail_writes) fs.write_budget = 0;
     WriteFile(run.dir.File("dic.txt"), JoinCrLf({kMark + "a : x"}));
     WriteFile(run.dir.File("dics.txt"), "old");
-    run.host.source = run.dir.File(c.source);
-    run.host.result = c.result[0] == '@' ? run.dir.path() + (c.result + 1) : c.result;
+    run.request.source = run.dir.File(c.source);
+    run.request.result = c.result[0] == '@' ? run.dir.path() + (c.result + 1) : c.result;
     try {
-      run.converter.Execute(run.host);
+      run.converter.Execute(run.request, run.host);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const FileError& e) {
       EXPECT_EQ(e.kind(), c.kind) << c.name;

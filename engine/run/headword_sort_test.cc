@@ -187,7 +187,7 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
     for (bool with_options : {false, true}) {
       const Lines dictionary = DictionaryInOrder(keys);
       ConversionRun run;
-      run.host.options.fill(with_options);
+      if (with_options) run.request.options = RemovalOptions::All();
       Lines checked;
       run.Capture(kSorting, &checked);
       run.Execute(dictionary);

@@ -184,11 +184,11 @@ void RemovalPasses::RunBeforeSort(const uint32_t* ranks) {
   std::vector<Stage> stages = {{RestoreProtectedRule, markers::kProtected}};
   passes_ = {{texts::kPhaseRestoring, true}};
   for (const OptionalPass& pass : kSweptPasses) {
-    if (!run_.OptionChecked(pass.option)) continue;
+    if (!run_.Removes(pass.option)) continue;
     stages.push_back(pass.stage);
     passes_.push_back({pass.status_text, true});
   }
-  examples_checked_ = run_.OptionChecked(RemovalOption::kExamples);
+  examples_checked_ = run_.Removes(RemovalOption::kExamples);
   // A search that the first lines leave undecided starts afresh once they are sorted.
   ExampleSeparatorSearch first_lines;
   closed_before_sort_ =

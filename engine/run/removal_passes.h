@@ -10,9 +10,8 @@
 //     longer changes its place. The ranks tell which lines will come first: when those decide the
 //     separator whatever the order among lines of one key, the example and empty-entry passes
 //     join this sweep. The markers each line is left with stay in its slot and move with it. It
-//     reads the options, once, in the passes' order (the window keeps them from changing while a
-//     run works), and lets the host handle its events after every block of 16384 lines but the
-//     first, the bar staying where the sort left it.
+//     takes the options of the run's request and lets the host handle its events after every
+//     block of 16384 lines but the first, the bar staying where the sort left it.
 //   - RunAfterSort makes the host calls of every pass (ReplayedPasses) as it sweeps the sorted
 //     lines, in the passes' order. Unless the first sweep took them, it decides the example
 //     separator and takes the lines that may hold it or lack a translation through the example

@@ -17,22 +17,8 @@ namespace {
 
 using testing::Cp932;
 
-std::string Option(RemovalOption option) {
-  return "option " + std::to_string(static_cast<int>(option));
-}
 std::string Status(std::string_view text) { return "status " + std::string(text); }
 const std::string kPause = "pause 100";
-
-// The eight option reads, in the passes' order, that a run makes before its first pass, followed
-// by the calls after them.
-std::vector<std::string> WithEveryOptionRead(std::vector<std::string> after) {
-  std::vector<std::string> calls;
-  for (int option = 0; option < kRemovalOptionCount; ++option) {
-    calls.push_back(Option(static_cast<RemovalOption>(option)));
-  }
-  calls.insert(calls.end(), after.begin(), after.end());
-  return calls;
-}
 
 // The UTF-8 lines in code page 932, each followed by CR LF.
 std::string Cp932Lines(const std::vector<std::string>& lines) {
@@ -54,23 +40,20 @@ class RemovalPassesRun : public ::testing::Test {
   std::string Convert(const std::vector<std::string>& lines,
                       const std::vector<RemovalOption>& checked) {
     testing::WriteFile(dir_.File("dic.txt"), Cp932Lines(lines));
-    host_.source = dir_.File("dic.txt");
-    host_.result = dir_.File("out.txt");
-    for (RemovalOption option : checked) host_.options[static_cast<size_t>(option)] = true;
-    run_.Execute(host_);
+    RunRequest request{dir_.File("dic.txt"), dir_.File("out.txt")};
+    for (RemovalOption option : checked) request.options.Check(option);
+    run_.Execute(request, host_);
     return testing::ReadFile(dir_.File("out.txt"));
   }
 
-  // The options read, status texts and pauses from the first option up to the output phase.
+  // The status texts and pauses after the sort's up to the output phase's.
   std::vector<std::string> PassCalls() const {
     std::vector<std::string> calls;
-    for (const std::string& call : host_.calls) {
-      if (calls.empty() && !call.starts_with("option ")) continue;
-      if (call.starts_with("option ") || call.starts_with("status ") ||
-          call.starts_with("pause ")) {
-        calls.push_back(call);
-      }
-      if (call == Status(texts::kPhaseWriting)) break;
+    auto sorting = std::find(host_.calls.begin(), host_.calls.end(), Status(texts::kPhaseSorting));
+    for (auto call = sorting; call != host_.calls.end(); ++call) {
+      if (call == sorting) continue;
+      if (call->starts_with("status ") || call->starts_with("pause ")) calls.push_back(*call);
+      if (*call == Status(texts::kPhaseWriting)) break;
     }
     return calls;
   }
@@ -80,7 +63,7 @@ class RemovalPassesRun : public ::testing::Test {
   Converter run_;
 };
 
-TEST_F(RemovalPassesRun, ReadsEveryOptionOnceBeforeThePassesThatRunInOrder) {
+TEST_F(RemovalPassesRun, CheckedPassesRunInTheirOrder) {
   std::vector<std::string> lines = {
       "■apple : "
       "リンゴ｛りんご｝、【発音】aepl、【＠】アップル【分節】ap・ple、【変化】apples、【レベル】1、"
@@ -101,7 +84,7 @@ TEST_F(RemovalPassesRun, ReadsEveryOptionOnceBeforeThePassesThatRunInOrder) {
   expected_lines.insert(expected_lines.end(), trimmed.begin(), trimmed.end());
   EXPECT_EQ(output, Cp932Lines(expected_lines));
   // clang-format off
-  EXPECT_EQ(PassCalls(), WithEveryOptionRead({
+  EXPECT_EQ(PassCalls(), std::vector<std::string>({
       Status(texts::kPhaseRestoring), kPause,
       Status(texts::kPhaseReadings), kPause,
       Status(texts::kPhasePronunciation), kPause,
@@ -147,7 +130,7 @@ TEST_F(RemovalPassesRun, UncheckedOptionsAndExamplesWithoutSeparatorLeaveNoTrace
   expected_lines.insert(expected_lines.end(), examples.begin(), examples.end());
   EXPECT_EQ(output, Cp932Lines(expected_lines));
   // clang-format off
-  EXPECT_EQ(PassCalls(), WithEveryOptionRead({
+  EXPECT_EQ(PassCalls(), std::vector<std::string>({
       Status(texts::kPhaseRestoring), kPause,
       Status(texts::kPhasePronunciation), kPause,
       Status(texts::kPhaseSyllabification), kPause,
@@ -194,15 +177,16 @@ TEST_F(RemovalPassesRun, ExampleSeparatorFoundEarlyOrLateInALargeDictionary) {
                             Status(texts::kPhaseEmptyEntries), Status(texts::kPhaseWriting)}))
         << first_example;
 
-    // While the sort's bar waits for the passes before it (from the options read to the sort's
-    // first progress), the host handles its events after each block but the first.
-    auto last_option =
-        std::find_if(host_.calls.rbegin(), host_.calls.rend(),
-                     [](const std::string& call) { return call.starts_with("option "); });
-    auto sort_progress =
-        std::find_if(last_option.base(), host_.calls.end(),
-                     [](const std::string& call) { return call.starts_with("progress "); });
-    EXPECT_EQ(std::count(last_option.base(), sort_progress, "events"), 2) << first_example;
+    // While the sort's bar waits for the passes before it (from the sort's phase text, its bar at
+    // 0 and its events, to the sort's first progress), the host handles its events after each
+    // block but the first.
+    auto sweep = std::find(host_.calls.begin(), host_.calls.end(), Status(texts::kPhaseSorting));
+    ASSERT_GE(std::distance(sweep, host_.calls.end()), 3);
+    sweep += 3;
+    auto sort_progress = std::find_if(sweep, host_.calls.end(), [](const std::string& call) {
+      return call.starts_with("progress ");
+    });
+    EXPECT_EQ(std::count(sweep, sort_progress, "events"), 2) << first_example;
   }
 }
 

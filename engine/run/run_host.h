@@ -1,39 +1,20 @@
-// RunHost: everything a conversion run needs from the program that starts it.
+// RunHost: how a conversion run shows itself in the program that starts it.
 //
-// The window implements it on its controls, velmora-cli on the terminal, tests with a recorder.
-// Texts reach the host as code page 932 bytes; paths are the host's own file-name bytes. A run
-// calls the host only from the thread that called Converter::Execute.
+// The run takes its paths and options from its request (run_request.h); through the host it only
+// shows that it is busy, its phases and progress, and its outcome, and lets the program handle its
+// events. The window implements it on its controls, velmora-cli on the terminal, tests with a
+// recorder. Texts reach the host as code page 932 bytes. A run calls the host only from the thread
+// that called Converter::Execute.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace velmora {
 
-// The eight removal options, in the order in which a run reaches their passes.
-enum class RemovalOption {
-  kReadings,           // kanji readings in braces
-  kPronunciation,      // the pronunciation field
-  kKanaPronunciation,  // the katakana pronunciation field
-  kSyllabification,    // the syllabification field
-  kInflections,        // the inflection fields
-  kLevelMarks,         // level and entrance-exam marks
-  kNotes,              // supplementary notes
-  kExamples,           // example sentences
-};
-inline constexpr int kRemovalOptionCount = 8;
-
 class RunHost {
  public:
   virtual ~RunHost() = default;
-
-  // The two paths, read once at the start of a run, as typed.
-  virtual std::string SourcePath() = 0;
-  virtual std::string ResultPath() = 0;
-
-  // Read right before the option's pass.
-  virtual bool OptionChecked(RemovalOption option) = 0;
 
   virtual void ShowBusyCursor(bool busy) = 0;
   virtual void EnableOperatingPanel(bool enabled) = 0;

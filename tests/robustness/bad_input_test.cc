@@ -41,11 +41,8 @@ Conversion Convert(const std::string& input) {
   TempDir dir;
   WriteFile(dir.File("dict.txt"), input);
   RecordingHost host;
-  host.source = dir.File("dict.txt");
-  host.result = "dicts.txt";
-  host.options.fill(true);
   Converter converter;
-  converter.Execute(host);
+  converter.Execute({dir.File("dict.txt"), "dicts.txt", RemovalOptions::All()}, host);
   Conversion c;
   c.stopped = converter.ErrorCount == Converter::kMaxErrors;
   if (FileExists(dir.File("dicts.txt"))) c.output = ReadFile(dir.File("dicts.txt"));

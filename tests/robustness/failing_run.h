@@ -19,11 +19,9 @@ namespace velmora::testing {
 
 inline std::optional<FileError> FailedRun(FileSystem& fs, const TempDir& dir, RecordingHost& host,
                                           const std::string& result = "dicts.txt") {
-  host.source = dir.File("dict.txt");
-  host.result = result;
   Converter converter(fs);
   try {
-    converter.Execute(host);
+    converter.Execute({dir.File("dict.txt"), result}, host);
   } catch (const FileError& e) {
     EXPECT_FALSE(converter.Busy);
     return e;

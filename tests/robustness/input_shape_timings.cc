@@ -25,12 +25,8 @@ using Clock = std::chrono::steady_clock;
 // A host without a window that notes when the sort phase begins and ends.
 class TimingHost : public velmora::RunHost {
  public:
-  std::string source;
   Clock::time_point sort_start, sort_end;
 
-  std::string SourcePath() override { return source; }
-  std::string ResultPath() override { return "dicts.txt"; }
-  bool OptionChecked(velmora::RemovalOption) override { return false; }
   void ShowBusyCursor(bool) override {}
   void EnableOperatingPanel(bool) override {}
   void SetStatusText(std::string_view text) override {
@@ -81,10 +77,9 @@ int main(int argc, char** argv) {
     velmora::testing::TempDir dir;
     velmora::testing::WriteFile(dir.File("dict.txt"), text);
     TimingHost host;
-    host.source = dir.File("dict.txt");
     velmora::Converter converter;
     Clock::time_point start = Clock::now();
-    converter.Execute(host);
+    converter.Execute({dir.File("dict.txt"), "dicts.txt"}, host);
     Clock::time_point end = Clock::now();
     std::printf("%-14s %10d %10.2f %10.2f\n", shape.c_str(), lines, Seconds(end - start),
                 Seconds(host.sort_end - host.sort_start));

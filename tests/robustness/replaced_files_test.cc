@@ -30,10 +30,8 @@ const std::string kStoppingDictionary = std::string(100, '\n').replace(0, 0, "x\
 
 void Convert(FileSystem& fs, const TempDir& dir) {
   RecordingHost host;
-  host.source = dir.File("dict.txt");
-  host.result = "dicts.txt";
   Converter converter(fs);
-  converter.Execute(host);
+  converter.Execute({dir.File("dict.txt"), "dicts.txt"}, host);
 }
 
 TEST(ReplacedFilesTest, EveryFileIsFlushedToDiskOnceBeforeAnyIsRenamed) {

@@ -15,8 +15,8 @@ Lines Content(const LineList& list) {
 }
 
 ConversionRun::ConversionRun(FileSystem& fs) : converter(fs) {
-  host.source = dir.File("dic.txt");
-  host.result = "dics.txt";
+  request.source = dir.File("dic.txt");
+  request.result = "dics.txt";
   // ShowPhase records the status, the bar at 0, then processes events: the phase has not begun.
   host.on_events = [this] {
     const std::vector<std::string>& calls = host.calls;
@@ -33,8 +33,8 @@ ConversionRun::ConversionRun(FileSystem& fs) : converter(fs) {
 void ConversionRun::Execute(const Lines& dictionary) { ExecuteBytes(JoinCrLf(dictionary)); }
 
 void ConversionRun::ExecuteBytes(std::string_view dictionary) {
-  WriteFile(host.source, dictionary);
-  converter.Execute(host);
+  WriteFile(request.source, dictionary);
+  converter.Execute(request, host);
 }
 
 void ConversionRun::Capture(std::string phase_text, Lines* into) {

@@ -1,7 +1,8 @@
 // ConversionRun: one Converter run over a dictionary written into a temporary folder.
 //
 // The dictionary goes to dic.txt and the output text defaults to the bare name dics.txt, so the
-// run resolves it into the same folder; the host records every call. Capture() copies DicLines at
+// run resolves it into the same folder; the request has no option checked until a test checks
+// one, and the host records every call. Capture() copies DicLines at
 // the moment a phase begins, which lets a test see what the phases before it left.
 //
 //   ConversionRun run;
@@ -46,6 +47,7 @@ class ConversionRun {
   std::vector<int> ProgressDuring(const std::string& phase_text) const;
 
   TempDir dir;
+  RunRequest request;
   RecordingHost host;
   Converter converter;
 

@@ -2,11 +2,6 @@
 
 namespace velmora::testing {
 
-bool RecordingHost::OptionChecked(RemovalOption option) {
-  calls.push_back("option " + std::to_string(static_cast<int>(option)));
-  return options[static_cast<size_t>(option)];
-}
-
 void RecordingHost::ShowBusyCursor(bool busy) {
   calls.push_back(busy ? "cursor busy" : "cursor default");
 }

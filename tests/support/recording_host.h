@@ -1,12 +1,11 @@
 // RecordingHost: a RunHost for tests that keeps every call as one line of text.
 //
 // Calls are recorded in order as "status <text>", "progress <n>", "events", "pause <ms>",
-// "cursor busy|default", "panel on|off", "option <n>", "message <text>|<caption>", with texts
+// "cursor busy|default", "panel on|off", "message <text>|<caption>", with texts
 // as the raw code page 932 bytes. The clock returns clock_start and advances by clock_step on
 // every reading, so tests control the elapsed time.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,18 +16,12 @@ namespace velmora::testing {
 
 class RecordingHost : public RunHost {
  public:
-  std::string source;
-  std::string result;
-  std::array<bool, kRemovalOptionCount> options{};
   uint32_t clock_start = 1000;
   uint32_t clock_step = 0;
   std::vector<std::string> calls;
   // Runs inside ProcessPendingEvents, as a window's queued events would.
   std::function<void()> on_events;
 
-  std::string SourcePath() override { return source; }
-  std::string ResultPath() override { return result; }
-  bool OptionChecked(RemovalOption option) override;
   void ShowBusyCursor(bool busy) override;
   void EnableOperatingPanel(bool enabled) override;
   void SetStatusText(std::string_view cp932_text) override;
