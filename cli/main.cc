@@ -20,6 +20,7 @@
 #include "engine/simd/scan_level.h"
 #include "engine/text/errors.h"
 #include "engine/text/paths.h"
+#include "velmora_version.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   app.add_flag("--all", all, "all eight removals");
   app.add_flag("-q,--quiet", settings.quiet, "print nothing but errors");
   app.set_version_flag("--version",
-                       "velmora-cli 0.80\nscans: " +
+                       "velmora-cli " + std::string(velmora::kVersionText) + "\nscans: " +
                            std::string(velmora::ScanLevelName(velmora::ActiveScanLevel())));
   std::vector<std::string> unfit;
   std::vector<std::string> args = velmora::CommandLine(argc, argv, &unfit);

@@ -25,11 +25,11 @@
 #include "engine/text/paths.h"
 #include "ui/default_push_button.h"
 #include "ui/error_text.h"
+#include "velmora_version.h"
 
 namespace velmora::ui {
 namespace {
 
-constexpr double kVersion = 0.8;
 constexpr int kClientWidth = 412;
 constexpr int kClientHeight = 310;
 constexpr int kStatusBarHeight = 19;
@@ -188,7 +188,9 @@ void TVelmoraForm::SetTabOrder() {
 }
 
 void TVelmoraForm::FormCreate() {
-  setWindowTitle(QStringLiteral("Velmora  v") + QLocale().toString(kVersion, 'f', 2));
+  // The version with the user's decimal separator.
+  QString version = QString::fromLatin1(kVersionText.data(), kVersionText.size());
+  setWindowTitle(QStringLiteral("Velmora  v") + version.replace('.', QLocale().decimalPoint()));
   ProgressBar = new QProgressBar(StatusBar1);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar->setTextVisible(false);
