@@ -3,13 +3,16 @@
 //   velmora [FILE]    FILE, when given, names the dictionary, as a drop of it on the window does
 //
 // Exit status: 0 once the window has been closed (also after an error at start-up was shown), 255
-// (-1) at once, with nothing shown, when another copy of the program is running. SIGINT, SIGTERM,
+// (-1) at once, with nothing shown, when another copy of the program is running, 2 once the error
+// box has said that VELMORA_SCANS names a scan level this processor cannot run (scan_level.h). SIGINT, SIGTERM,
 // SIGHUP and SIGQUIT remove a run's temporary files and end the program as the signal would.
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/io/run_signals.h"
+#include "engine/simd/scan_level.h"
 #include "ui/error_text.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_translations.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr int kExitOtherCopyRuns = -1;
+constexpr int kExitNoSuchScanLevel = 2;  // as velmora-cli's
 
 QIcon ApplicationIcon() {
   QIcon icon;
@@ -43,6 +47,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<QTranslator> translations = velmora::ui::InstallQtTranslations(QLocale());
 
   velmora::ui::QtDialogs dialogs;
+  try {
+    velmora::SetScanLevel(std::getenv("VELMORA_SCANS"));
+  } catch (const velmora::ScanLevelError&) {
+    dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));
+    return kExitNoSuchScanLevel;
+  }
   try {
     velmora::ui::TVelmoraForm VelmoraForm(dialogs);
     VelmoraForm.show();
