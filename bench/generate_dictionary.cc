@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/dictionary_generator.h"
-#include "bench/generator/line_file_writer.h"
-#include "bench/generator/random.h"
+#include "tests/generator/dictionary_generator.h"
+#include "tests/generator/line_file_writer.h"
+#include "tests/generator/random.h"
 
 namespace {
 

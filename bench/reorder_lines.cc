@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/line_file_writer.h"
-#include "bench/generator/loaded_orders.h"
 #include "engine/rules/headword_key.h"
 #include "engine/text/bytes.h"
+#include "tests/generator/line_file_writer.h"
+#include "tests/generator/loaded_orders.h"
 
 namespace {
 

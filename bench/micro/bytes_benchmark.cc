@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/random.h"
 #include "bench/micro/bench_data.h"
 #include "engine/rules/headword_key.h"
 #include "engine/text/bytes.h"
+#include "tests/generator/random.h"
 
 namespace velmora::bench {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/generator/loaded_orders.h"
 #include "engine/sort/ranked_sort.h"
+#include "tests/generator/loaded_orders.h"
 
 namespace velmora::bench {
 namespace {

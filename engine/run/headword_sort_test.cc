@@ -8,8 +8,8 @@
 #include <random>
 #include <utility>
 
-#include "bench/generator/loaded_orders.h"
 #include "engine/rules/headword_key.h"
+#include "tests/generator/loaded_orders.h"
 #include "tests/support/conversion_run.h"
 #include "tests/support/plain_headword_sort.h"
 #include "tests/support/plain_quicksort.h"

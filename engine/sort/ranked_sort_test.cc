@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generator/loaded_orders.h"
+#include "tests/generator/loaded_orders.h"
 #include "tests/support/plain_quicksort.h"
 
 namespace velmora {

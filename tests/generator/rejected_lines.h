@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/generator/random.h"
+#include "tests/generator/random.h"
 
 namespace velmora::bench {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/headword_list.h"
-#include "bench/generator/random.h"
+#include "tests/generator/headword_list.h"
+#include "tests/generator/random.h"
 
 namespace velmora::bench {
 

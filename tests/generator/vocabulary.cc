@@ -1,5 +1,5 @@
 // Generated once from UTF-8 text with a code page 932 encoder; each comment shows the text.
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/vocabulary.h"
 
 namespace velmora::bench {
 namespace {

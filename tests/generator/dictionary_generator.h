@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/generator/entry_composer.h"
+#include "tests/generator/entry_composer.h"
 
 namespace velmora::bench {
 

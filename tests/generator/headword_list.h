@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generator/random.h"
+#include "tests/generator/random.h"
 
 namespace velmora::bench {
 

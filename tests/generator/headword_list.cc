@@ -1,9 +1,9 @@
-#include "bench/generator/headword_list.h"
+#include "tests/generator/headword_list.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/vocabulary.h"
 
 namespace velmora::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "bench/generator/line_file_writer.h"
+#include "tests/generator/line_file_writer.h"
 
 #include <cerrno>
 #include <cstring>

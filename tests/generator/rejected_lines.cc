@@ -1,7 +1,7 @@
-#include "bench/generator/rejected_lines.h"
+#include "tests/generator/rejected_lines.h"
 
-#include "bench/generator/markers.h"
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/markers.h"
+#include "tests/generator/vocabulary.h"
 
 namespace velmora::bench {
 

@@ -1,4 +1,4 @@
-#include "bench/generator/loaded_orders.h"
+#include "tests/generator/loaded_orders.h"
 
 #include <cstddef>
 #include <numeric>

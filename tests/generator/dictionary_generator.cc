@@ -1,9 +1,9 @@
-#include "bench/generator/dictionary_generator.h"
+#include "tests/generator/dictionary_generator.h"
 
 #include <algorithm>
 
-#include "bench/generator/headword_list.h"
-#include "bench/generator/rejected_lines.h"
+#include "tests/generator/headword_list.h"
+#include "tests/generator/rejected_lines.h"
 
 namespace velmora::bench {
 namespace {

@@ -1,7 +1,7 @@
 // The generator's promises that benchmarks and the sample rely on: the same bytes for the same
 // seed, valid code page 932 in CR LF lines, nearly sorted headwords, every marker present, and
 // exactly the requested number of lines that a real conversion run rejects.
-#include "bench/generator/dictionary_generator.h"
+#include "tests/generator/dictionary_generator.h"
 
 #include <gtest/gtest.h>
 
