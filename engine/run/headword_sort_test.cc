@@ -171,11 +171,11 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
   std::vector<uint32_t> few_moved = sorted;
   for (int32_t k = 0; k < 10; ++k) std::swap(few_moved[k * 577 % n], few_moved[(k * 1297 + 3) % n]);
   std::vector<uint32_t> adversary;
-  for (int32_t place : bench::QuicksortAdversaryOrder(n))
+  for (int32_t place : testing::QuicksortAdversaryOrder(n))
     adversary.push_back(static_cast<uint32_t>(place));
   const std::pair<const char*, std::vector<uint32_t>> orders[] = {
       {"quicksort adversary", adversary},
-      {"organ pipe", by_order(bench::OrganPipeOrder(n))},
+      {"organ pipe", by_order(testing::OrganPipeOrder(n))},
       {"sorted twice", twice},
       {"two sorted files joined", joined},
       {"all keys equal", std::vector<uint32_t>(n, 5)},

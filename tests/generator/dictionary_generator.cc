@@ -5,7 +5,7 @@
 #include "tests/generator/headword_list.h"
 #include "tests/generator/rejected_lines.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 constexpr int64_t kLinesPerRejection = 40000;
@@ -82,4 +82,4 @@ std::string GenerateDictionaryText(const GeneratorOptions& options) {
   return text;
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -15,7 +15,7 @@
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 std::vector<std::string> Lines(const GeneratorOptions& options) {
@@ -104,4 +104,4 @@ TEST(DictionaryGeneratorTest, DefaultRejectionsStayFarBelowTheStop) {
 }
 
 }  // namespace
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -3,7 +3,7 @@
 #include "tests/generator/markers.h"
 #include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 namespace m = markers;
@@ -216,4 +216,4 @@ void EntryComposer::AppendExample(std::string_view headword, std::string& line) 
   line += random_.Pick(JapaneseSentences());
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -5,7 +5,7 @@
 
 #include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 // Shares of the kinds of headword; the rest are plain words.
@@ -125,4 +125,4 @@ HeadwordList MakeHeadwords(Random& random, int64_t entry_lines) {
   return list;
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -3,7 +3,7 @@
 #include "tests/generator/markers.h"
 #include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 void ComposeRejectedLine(Random& random, std::string_view headword, std::string& line) {
   namespace m = markers;
@@ -42,4 +42,4 @@ void ComposeRejectedLine(Random& random, std::string_view headword, std::string&
   }
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing
