@@ -335,20 +335,22 @@ TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
        "missing.txt"},
       {"missing output folder", "dic.txt", "@/no/dics.txt", 0, false, FileError::Kind::kCreate,
        "no/dics.txt"},
-      {"output cannot be created", "dic.txt", "dics.txt", 1, false, FileError::Kind::kCreate,
+      {"no file can be made in the folder", "dic.txt", "dics.txt", 1, false,
+       FileError::Kind::kFolder, ""},
+      {"output cannot be created", "dic.txt", "dics.txt", 3, false, FileError::Kind::kCreate,
        "dics.txt"},
       {"disk full", "dic.txt", "dics.txt", 0, true, FileError::Kind::kWrite, "dics.txt"},
-      {"log cannot be created", "dic.txt", "dics.txt", 2, false, FileError::Kind::kCreate,
+      {"log cannot be created", "dic.txt", "dics.txt", 4, false, FileError::Kind::kCreate,
        "dics.LOG"},
   };
   for (const auto& c : cases) {
-    // The files made in the run's folder, after the dictionary is opened, are the output and then
-    // the log: fail_creation says which of those opens fails.
+    // The files opened in the run's folder are a file that shows one can be made there, the
+    // dictionary, the output and then the log: fail_creation says which open fails, from 1.
     testing::FaultyFileSystem fs;
     ConversionRun run(fs);
     if (c.fail_creation > 0) {
       fs.open_fails_for = run.dir.path() + "/";
-      fs.open_fails_after = c.fail_creation;
+      fs.open_fails_after = c.fail_creation - 1;
     }
     if (c.fail_writes) fs.write_budget = 0;
     WriteFile(run.dir.File("dic.txt"), JoinCrLf({kMark + "a : x"}));

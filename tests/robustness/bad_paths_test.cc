@@ -58,13 +58,13 @@ TEST(BadPathsTest, CliNamesTheFileItCannotUseAndWritesNothing) {
   std::vector<Case> cases = {
       {"source is a folder",
        {dir.File("folder.txt")},
-       "ファイル " + dir.File("folder.txt") + " は開けません"},
+       "ファイル \"" + dir.File("folder.txt") + "\" は開けません"},
       {"source too large",
        {dir.File("huge.txt")},
-       "ファイル " + dir.File("huge.txt") + " は大きすぎて"},
+       "ファイル \"" + dir.File("huge.txt") + "\" は大きすぎて"},
       {"output is a folder",
        {dir.File("dict.txt"), dir.File("taken.txt")},
-       "ファイル " + dir.File("taken.txt") + " を作成できません"},
+       "ファイル \"" + dir.File("taken.txt") + "\" を作成できません"},
   };
   // Root passes every permission check; FaultyFileSystem covers these for root below.
   if (geteuid() != 0) {
@@ -74,10 +74,10 @@ TEST(BadPathsTest, CliNamesTheFileItCannotUseAndWritesNothing) {
     chmod(dir.File("locked").c_str(), 0555);
     cases.push_back({"unreadable source",
                      {dir.File("unreadable.txt")},
-                     "ファイル " + dir.File("unreadable.txt") + " は開けません"});
+                     "ファイル \"" + dir.File("unreadable.txt") + "\" は開けません"});
     cases.push_back({"read-only output folder",
                      {dir.File("dict.txt"), dir.File("locked/out.txt")},
-                     "ファイル " + dir.File("locked/out.txt") + " を作成できません"});
+                     "フォルダー \"" + dir.File("locked/") + "\" に一時ファイルを作成できません"});
   }
   std::set<std::string> before = FolderEntries(dir.path());
   before.insert({"stdout.txt", "stderr.txt"});
@@ -103,11 +103,13 @@ TEST(BadPathsTest, RunThatCannotOpenAFileReturnsToIdleWithTheFileAndReason) {
     FileError::Kind kind;
     std::string failed_file;
   };
-  // The output's temporary file is made first, the log's second.
+  // A file made and removed at once shows, before the dictionary is loaded, that the folder takes
+  // the run's files; then the output's temporary file is made, and the log's.
   const std::vector<Case> cases = {
       {"source not readable", "dict.txt", 0, EACCES, FileError::Kind::kOpen, "dict.txt"},
-      {"output folder not writable", ".velmora-", 0, EACCES, FileError::Kind::kCreate, "dicts.txt"},
-      {"log not writable", ".velmora-", 1, EROFS, FileError::Kind::kCreate, "dicts.LOG"},
+      {"output folder not writable", ".velmora-", 0, EACCES, FileError::Kind::kFolder, ""},
+      {"output not writable", ".velmora-", 1, EROFS, FileError::Kind::kCreate, "dicts.txt"},
+      {"log not writable", ".velmora-", 2, EROFS, FileError::Kind::kCreate, "dicts.LOG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +155,7 @@ TEST(BadPathsTest, RunOntoTheSourceWhoseLogCannotBeWrittenLeavesTheSourceWhole) 
     before.insert({"stdout.txt", "stderr.txt"});
     ChildOutcome run = RunCli(dir, {"--all", dir.File(c.source), dir.File(c.source)});
     EXPECT_EQ(run.exit_status, 1);
-    std::string message = "ファイル " + log + " を作成できません (" + c.reason + ")";
+    std::string message = "ファイル \"" + log + "\" を作成できません (" + c.reason + ")";
     EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(dir.File(c.source)), kDictionary);
     EXPECT_EQ(FolderEntries(dir.path()), before);
