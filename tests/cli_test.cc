@@ -56,12 +56,16 @@ TEST(CliTest, FailuresNameTheFileAndExitWith1Or2ForARefusedName) {
   TempDir dir;
   WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
   WriteFile(dir.File("dicts.LOG"), Dictionary({"■a : b"}));
+  WriteFile(dir.File("zero.txt"), Dictionary({"■a : b", "■c : d"}).insert(12, 1, '\0'));
   // Names are quoted, every byte visible: no name can end the message's line or forge another.
   std::vector<Case> cases = {
       {{dir.File("missing.txt")}, 1, "ファイル \"" + dir.File("missing.txt") + "\" は開けません"},
       {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
        1,
        "ファイル \"" + dir.File("no-such-folder/out.txt") + "\" を作成できません"},
+      {{dir.File("zero.txt")},
+       1,
+       "ファイル \"" + dir.File("zero.txt") + "\" の 2 行目 (先頭から 13 バイト目) に 0x00 があり"},
       {{dir.File("dict.txt"), dir.File("out.log")}, 2, dir.File("out.log")},
       {{dir.File("dicts.LOG"), dir.File("dicts.txt")}, 2, dir.File("dicts.LOG")},
   };
@@ -80,6 +84,8 @@ TEST(CliTest, FailuresNameTheFileAndExitWith1Or2ForARefusedName) {
   EXPECT_FALSE(FileExists(dir.File("out.log")));
   EXPECT_FALSE(FileExists(dir.File("out.LOG")));
   EXPECT_FALSE(FileExists(dir.File("dicts.txt")));
+  EXPECT_FALSE(FileExists(dir.File("zeros.txt")));
+  EXPECT_FALSE(FileExists(dir.File("zeros.LOG")));
 }
 
 // As GNU tools do: the files are written, but a closing message that cannot be told is a failure.
