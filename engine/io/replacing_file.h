@@ -87,8 +87,6 @@ class ReplacingFile {
   void Finish();
 
   const std::string& target() const { return target_; }
-  // Whether it is written into a stream (IsStream) rather than replacing a file.
-  bool stream() const { return place_.stream; }
 
  private:
   friend void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> files);

@@ -7,6 +7,12 @@
 namespace velmora {
 namespace {
 
+#ifdef _WIN32
+constexpr bool kBackslashSeparates = true;
+#else
+constexpr bool kBackslashSeparates = false;
+#endif
+
 void AppendEscapedByte(uint8_t byte, std::string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   out += "\\x";
@@ -60,7 +66,7 @@ std::string QuotedName(std::string_view name) {
     const auto byte = static_cast<uint8_t>(name[0]);
     bool invisible = false;
     size_t size = CharacterAt(name, &invisible);
-    if (byte == '"' || byte == '\\') {
+    if (byte == '"' || (byte == '\\' && !kBackslashSeparates)) {
       out += '\\';
       out += name[0];
     } else if (byte == '\t' || byte == '\n' || byte == '\r') {

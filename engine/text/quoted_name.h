@@ -4,7 +4,8 @@
 // cursor, bytes that are no text in the system's encoding. In a message such a name could pass for
 // another name or add a line of its own. QuotedName sets the name between double quotes and
 // writes, with a backslash, what would not read as itself:
-//   - '"' and '\' as \" and \\;
+//   - '"' and '\' as \" and \\ (on Windows, where '\' separates folders and no name holds '"' or
+//     a control character, '\' stays as it is);
 //   - tab, line feed and carriage return as \t, \n and \r, every other control character (the C0
 //     and C1 ranges, DEL), the characters that break or reorder a line (U+2028, U+2029 and the
 //     bidirectional controls) and every byte that is not part of a character as \xHH, byte by byte.
