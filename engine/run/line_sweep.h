@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "engine/io/line_list.h"
-#include "engine/rules/line_markers.h"
 #include "engine/run/run_progress.h"
+#include "engine/simd/line_markers.h"
 #include "engine/text/bytes.h"
 
 namespace velmora {

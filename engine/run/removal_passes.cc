@@ -5,11 +5,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/rules/line_markers.h"
 #include "engine/rules/marker_passes.h"
 #include "engine/run/entry_check.h"
 #include "engine/run/line_sweep.h"
 #include "engine/run/note_example_passes.h"
+#include "engine/simd/line_markers.h"
 #include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
 #include "engine/threads/split_work.h"

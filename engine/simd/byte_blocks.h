@@ -9,7 +9,7 @@
 // false to stop.
 //
 // WideBlock (wide_blocks.h) has the same members at sixty-four bytes, so that a scan written once
-// over either block (marker_scan.cc, line_ends.h) runs at both levels.
+// over either block (line_markers.cc, line_ends.h) runs at both levels.
 #pragma once
 
 #if defined(__SSE2__)

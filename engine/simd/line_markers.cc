@@ -8,8 +8,8 @@
 #include <bit>
 #include <cstddef>
 
-#include "engine/rules/line_markers.h"
 #include "engine/simd/byte_blocks.h"
+#include "engine/simd/line_markers.h"
 #include "engine/simd/scan_level.h"
 #include "engine/simd/wide_blocks.h"
 #include "engine/text/dictionary_marks.h"

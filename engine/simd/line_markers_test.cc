@@ -1,4 +1,4 @@
-#include "engine/rules/line_markers.h"
+#include "engine/simd/line_markers.h"
 
 #include <gtest/gtest.h>
 
