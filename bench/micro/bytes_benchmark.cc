@@ -9,6 +9,7 @@
 
 #include "bench/micro/bench_data.h"
 #include "engine/rules/headword_key.h"
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
 #include "tests/generator/random.h"
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/simd/byte_search.h"
 #include "engine/simd/byte_set_scan.h"
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"

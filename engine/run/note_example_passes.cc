@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/run/line_sweep.h"
+#include "engine/simd/byte_search.h"
 #include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
 

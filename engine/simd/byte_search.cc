@@ -1,12 +1,13 @@
-// The searches of bytes.h, FindRawPair and FindPosOfWhole, in their plain form and in sixteen-byte
-// steps (byte_blocks.h), of which the scan level (scan_level.h) picks one. Both forms of a search
-// give the same answer; bytes_benchmark.cc times them.
+// The searches of byte_search.h, FindRawPair and FindPosOfWhole, in their plain form and in
+// sixteen-byte steps (byte_blocks.h), of which the scan level (scan_level.h) picks one. Both forms
+// of a search give the same answer; bytes_benchmark.cc times them.
+#include "engine/simd/byte_search.h"
+
 #include <algorithm>
 #include <cassert>
 
 #include "engine/simd/byte_blocks.h"
 #include "engine/simd/scan_level.h"
-#include "engine/text/bytes.h"
 
 namespace velmora {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
 #include "tests/support/files.h"
 

@@ -11,6 +11,7 @@
 
 #include "engine/rules/headword_key.h"
 #include "engine/run/converter.h"
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
