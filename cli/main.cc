@@ -16,11 +16,11 @@
 
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
+#include "engine/io/file_error.h"
 #include "engine/io/replacing_file.h"
 #include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
 #include "engine/simd/scan_level.h"
-#include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "engine/text/quoted_name.h"
 #include "velmora_version.h"

@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/file_error.h"
 #include "engine/io/line_list.h"
 #include "engine/run/converter.h"
 #include "engine/run/run_host.h"
-#include "engine/text/errors.h"
 #include "tests/support/quiet_host.h"
 #include "tests/support/scan_level_or_exit.h"
 

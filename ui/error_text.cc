@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/text/errors.h"
+#include "engine/io/file_error.h"
 #include "ui/cp932_text.h"
 
 namespace velmora::ui {

@@ -18,8 +18,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/io/file_error.h"
 #include "engine/io/file_system.h"
-#include "engine/text/errors.h"
 
 namespace velmora {
 namespace {

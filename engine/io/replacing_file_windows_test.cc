@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/io/file_error.h"
 #include "engine/io/replacing_file.h"
 #include "engine/run/converter.h"
-#include "engine/text/errors.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"

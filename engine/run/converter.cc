@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "engine/io/file_error.h"
 #include "engine/run/entry_check.h"
 #include "engine/run/headword_sort.h"
 #include "engine/run/output_writer.h"
 #include "engine/run/removal_passes.h"
-#include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "engine/text/texts.h"
 
