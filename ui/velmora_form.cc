@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "engine/io/file_system.h"
 #include "engine/text/paths.h"
 #include "ui/default_push_button.h"
 #include "ui/error_text.h"
