@@ -6,7 +6,11 @@
 namespace velmora {
 
 FileError::FileError(Kind kind, std::string path, int error_number)
-    : std::runtime_error(path), kind_(kind), path_(std::move(path)), error_number_(error_number) {}
+    : std::runtime_error(path),
+      kind_(kind),
+      path_(std::move(path)),
+      error_number_(error_number),
+      reason_(error_number != 0 ? ErrorText(error_number) : std::string()) {}
 
 FileError FileError::TextAfterNul(std::string path, int64_t line, int64_t position) {
   FileError error(Kind::kTextAfterNul, std::move(path), 0);
@@ -54,7 +58,5 @@ std::string_view FileError::Template() const {
   }
   return texts::kErrorOpen;
 }
-
-std::string FileError::Reason() const { return ErrorText(error_number_); }
 
 }  // namespace velmora

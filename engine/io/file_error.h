@@ -1,8 +1,9 @@
 // FileError: a file that a conversion run cannot read, make or replace, as an exception.
 //
 // A run throws it and catches none of them; the host shows the message. FileError names the file
-// it failed on and keeps the operating system's reason, so a message can say both; the name is
-// shown quoted, every byte visible (quoted_name.h).
+// it failed on and keeps the operating system's reason, worded by the system as the error is made
+// (strerror, or on Windows the text Windows gives for its own error), so a message can say both;
+// the name is shown quoted, every byte visible (quoted_name.h).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,8 @@ class FileError : public std::runtime_error {
     kFolder,            // no file can be made in a folder the run writes into
   };
 
-  // error_number is the errno value behind the failure, 0 when there is none.
+  // error_number is the errno value behind the failure, 0 when there is none; made right after
+  // the call that failed, the error keeps the system's words for it (ErrorText).
   FileError(Kind kind, std::string path, int error_number);
   // kTextAfterNul: the 0x00 byte stands on line `line`, at byte `position` (both from 1).
   static FileError TextAfterNul(std::string path, int64_t line, int64_t position);
@@ -63,8 +65,8 @@ class FileError : public std::runtime_error {
     return text;
   }
 
-  // The operating system's text for error_number.
-  std::string Reason() const;
+  // The operating system's words for the failure; empty when error_number is 0.
+  const std::string& Reason() const { return reason_; }
 
  private:
   // What stands for the placeholder %letter in a message.
@@ -73,12 +75,15 @@ class FileError : public std::runtime_error {
   Kind kind_;
   std::string path_;
   int error_number_;
+  std::string reason_;
   int64_t line_ = 0;
   int64_t position_ = 0;
 };
 
-// The system's words for an errno value, as a message shows them after a file's name. Each
-// platform's file-system side defines it (io/file_system_posix.cc, io/file_system_windows.cc).
+// The system's words for an errno value, as a message shows them after a file's name: strerror's
+// on POSIX; on Windows, where error_number is what the last failed call of this thread's file
+// system set, the words Windows has for the error behind it (FormatMessage). Each platform's
+// file-system side defines it (io/file_system_posix.cc, io/file_system_windows.cc).
 std::string ErrorText(int error_number);
 
 }  // namespace velmora
