@@ -3,9 +3,9 @@
 // Exit status: 0 the conversion completed, 3 it stopped at too many bad lines (only the log was
 // written), 1 a file could not be read or written (standard output included), 2 the command line
 // was wrong (an output name whose log would replace a file included, and on Windows a name the
-// ANSI code page cannot hold) or VELMORA_SCANS names a scan level this processor cannot run. SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break
-// and closing the console) remove the run's temporary files and end it as the signal would
-// (run_signals.h).
+// ANSI code page cannot hold) or VELMORA_SCANS names a scan level this processor cannot run.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break and closing the console)
+// remove the run's temporary files and end it as the signal would (run_signals.h).
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>

@@ -4,8 +4,9 @@
 //
 // Exit status: 0 once the window has been closed (also after an error at start-up was shown), 255
 // (-1) at once, with nothing shown, when another copy of the program is running, 2 once the error
-// box has said that VELMORA_SCANS names a scan level this processor cannot run (scan_level.h). SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT remove a run's temporary files and end the program as the signal would.
+// box has said that VELMORA_SCANS names a scan level this processor cannot run (scan_level.h).
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove a run's temporary files and end the program as the
+// signal would.
 #include <QApplication>
 #include <QIcon>
 #include <cstdlib>
