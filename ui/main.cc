@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <exception>
+#include <string>
 
 #include "engine/io/run_signals.h"
-#include "ui/error_text.h"
+#include "form/error_text.h"
+#include "form/form_texts.h"
 #include "ui/qt_dialogs.h"
+#include "ui/qt_host_text.h"
 #include "ui/qt_translations.h"
 #include "ui/single_instance.h"
 #include "ui/velmora_form.h"
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The name, not a display name: Qt appends a display name to every window title on X11, and the
   // window's caption is its own. Desktops show "Velmora" from the window class and velmora.desktop.
-  QApplication::setApplicationName(QString::fromUtf8(velmora::ui::kApplicationTitle));
+  QApplication::setApplicationName(QString::fromUtf8(velmora::form::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
   QApplication::setWindowIcon(ApplicationIcon());
   std::unique_ptr<QTranslator> translations = velmora::ui::InstallQtTranslations(QLocale());
@@ -50,7 +53,9 @@ int main(int argc, char** argv) {
     VelmoraForm.OpenFiles(QApplication::arguments().mid(1));
     QApplication::exec();
   } catch (...) {
-    dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));
+    std::string text =
+        velmora::form::DescribeException(std::current_exception(), velmora::ui::QtHostText());
+    dialogs.ShowError(nullptr, QString::fromStdString(text));
   }
   return 0;
 }
