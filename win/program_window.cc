@@ -1,0 +1,43 @@
+#include "win/program_window.h"
+
+#include "win/velmora_form.h"
+#include "win/wide_text.h"
+
+namespace velmora::win {
+
+HWND WaitForProgramWindow() {
+  HWND window = nullptr;
+  WaitUntil([&] { return (window = FindWindowW(L"VelmoraForm", nullptr)) != nullptr; });
+  return window;
+}
+
+HWND ControlOf(HWND form, form::ControlId id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{TVelmoraForm::kFirstControlId + static_cast<int>(id), nullptr};
+  EnumChildWindows(
+      form,
+      [](HWND child, LPARAM searching) -> BOOL {
+        auto* wanted = reinterpret_cast<Search*>(searching);
+        if (GetDlgCtrlID(child) == wanted->id) wanted->found = child;
+        return wanted->found == nullptr;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string ControlText(HWND form, form::ControlId id) {
+  wchar_t text[MAX_PATH] = {};
+  SendMessageW(ControlOf(form, id), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
+  return Utf8(text);
+}
+
+HWND WaitForDialog(std::wstring_view title) {
+  std::wstring wanted(title);
+  HWND dialog = nullptr;
+  WaitUntil([&] { return (dialog = FindWindowW(L"#32770", wanted.c_str())) != nullptr; });
+  return dialog;
+}
+
+}  // namespace velmora::win
