@@ -15,11 +15,13 @@
 
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
+#include "engine/io/replacing_file.h"
 #include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
 #include "engine/simd/scan_level.h"
 #include "engine/text/errors.h"
 #include "engine/text/paths.h"
+#include "engine/text/quoted_name.h"
 #include "velmora_version.h"
 
 namespace {
@@ -57,6 +59,16 @@ void PrintError(const std::string& text) {
   velmora::WriteTerminalText(stderr, "velmora-cli: " + text + "\n");
 }
 
+// Whether the output is where standard output goes (velmora-cli dic.txt /dev/stdout): the closing
+// message then goes to standard error, so that it never mixes with the dictionary.
+bool OutputIsStandardOutput(const velmora::RunRequest& request) {
+  velmora::FileSystem& fs = velmora::FileSystem::Host();
+  velmora::FileInfo out, target;
+  return fs.Fstat(fileno(stdout), &out) == 0 &&
+         fs.Stat(velmora::ResolvedOutputPath(request).c_str(), &target) == 0 &&
+         out.SameFileAs(target);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,8 +95,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> unfit;
   std::vector<std::string> args = velmora::CommandLine(argc, argv, &unfit);
   for (const std::string& name : unfit) {
-    PrintError("\"" + name +
-               "\" holds characters this system's code page cannot hold; name the file in "
+    PrintError(velmora::QuotedName(name) +
+               " holds characters this system's code page cannot hold; name the file in "
                "characters of that code page");
   }
   if (!unfit.empty()) return kExitUsage;
@@ -100,11 +112,19 @@ int main(int argc, char** argv) {
   for (int k = 0; k < velmora::kRemovalOptionCount; ++k) {
     request.options.Check(static_cast<velmora::RemovalOption>(k), all || options[k]);
   }
-  if (request.result.empty()) request.result = velmora::ProposeOutputPath(request.source);
+  if (request.result.empty()) {
+    // No name is made up beside a pipe or a device: that would be a file among the devices.
+    if (velmora::IsStream(velmora::FileSystem::Host(), request.source)) {
+      PrintError(velmora::QuotedName(request.source) +
+                 " is a pipe or a device, beside which no output is made: name the OUTPUT");
+      return kExitUsage;
+    }
+    request.result = velmora::ProposeOutputPath(request.source);
+  }
   settings.show_progress = !settings.quiet && velmora::IsTerminal(stderr);
 
   velmora::EndRunsCleanlyOnSignals();
-  velmora::TerminalHost host(settings, stdout, stderr);
+  velmora::TerminalHost host(settings, OutputIsStandardOutput(request) ? stderr : stdout, stderr);
   velmora::Converter converter;
   try {
     converter.Execute(request, host);

@@ -2,7 +2,9 @@
 //
 // Each input is written to a file and converted by Converter::Execute into a temporary folder, as
 // `velmora-cli --all` would. The run must end in one of its two outcomes, with an output file and
-// a log that agree with its counters; any exception, crash, hang or sanitizer report is a fault.
+// a log that agree with its counters, or, exactly when the file holds text after a 0x00 byte, be
+// refused at that byte with no file written; any other exception, crash, hang or sanitizer report
+// is a fault.
 // The same file is then loaded into a LineList and compared with a plain model of the line split,
 // and lines are rewritten from pieces of other lines of the same list (views into the list itself),
 // in place and into new storage, against the same model. Last, for one input in four, the bytes
@@ -26,6 +28,7 @@
 #include "engine/io/line_list.h"
 #include "engine/run/converter.h"
 #include "engine/run/run_host.h"
+#include "engine/text/errors.h"
 #include "tests/support/quiet_host.h"
 
 namespace {
@@ -99,17 +102,44 @@ std::vector<std::string_view> ModelLines(const std::string& content) {
   return lines;
 }
 
-void CheckRun(const Folder& folder) {
+// Where a 0x00 with other bytes after it stands (its position from 1), or 0 when none does.
+size_t ModelTextAfterNul(const std::string& content) {
+  size_t zero = content.find('\0');
+  if (zero == std::string::npos) return 0;
+  return content.find_first_not_of('\0', zero) == std::string::npos ? 0 : zero + 1;
+}
+
+// A list loaded from content says where text was left out after a 0x00 as the model does.
+void CheckTextLeftOut(const LineList& list, const std::string& content) {
+  const size_t text_after_nul = ModelTextAfterNul(content);
+  FUZZ_CHECK(list.TextLeftOut().has_value() == (text_after_nul > 0));
+  if (text_after_nul > 0) {
+    FUZZ_CHECK(list.TextLeftOut()->position == static_cast<int64_t>(text_after_nul));
+  }
+}
+
+void CheckRun(const Folder& folder, const std::string& content) {
   std::remove(folder.File("dicts.txt").c_str());
   std::remove(folder.File("dicts.LOG").c_str());
   ProgressCheckingHost host;
   Converter converter;
-  converter.Execute({folder.File("dict.txt"), "dicts.txt", velmora::RemovalOptions::All()}, host);
+  std::string output;
+  std::string log;
+  const size_t text_after_nul = ModelTextAfterNul(content);
+  try {
+    converter.Execute({folder.File("dict.txt"), "dicts.txt", velmora::RemovalOptions::All()}, host);
+  } catch (const velmora::FileError& e) {
+    FUZZ_CHECK(e.kind() == velmora::FileError::Kind::kTextAfterNul);
+    FUZZ_CHECK(e.position() == static_cast<int64_t>(text_after_nul));
+    FUZZ_CHECK(!ReadBytes(folder.File("dicts.txt"), output));
+    FUZZ_CHECK(!ReadBytes(folder.File("dicts.LOG"), log));
+    return;
+  }
+  FUZZ_CHECK(text_after_nul == 0);
 
   FUZZ_CHECK(!converter.Busy && converter.Finished);
   FUZZ_CHECK(converter.ErrorCount >= 0 && converter.ErrorCount <= Converter::kMaxErrors);
   bool stopped = converter.ErrorCount == Converter::kMaxErrors;
-  std::string output;
   bool written = ReadBytes(folder.File("dicts.txt"), output);
   FUZZ_CHECK(written != stopped);
   if (written) {
@@ -124,7 +154,6 @@ void CheckRun(const Folder& folder) {
     }
     FUZZ_CHECK(lines == converter.WrittenCount);
   }
-  std::string log;
   FUZZ_CHECK(ReadBytes(folder.File("dicts.LOG"), log));
 }
 
@@ -135,6 +164,7 @@ void CheckLineList(const Folder& folder, const std::string& content, FuzzedDataP
   LineList list;
   list.LoadFile(folder.File("dict.txt"));
   FUZZ_CHECK(list.Count() == static_cast<int32_t>(model.size()));
+  CheckTextLeftOut(list, content);
   if (model.empty()) return;
   int edits = choices.ConsumeIntegralInRange(0, 16);
   for (int k = 0; k < edits; ++k) {
@@ -187,6 +217,7 @@ void CheckSplitLoad(const Folder& folder, const std::string& content, FuzzedData
   list.LoadFile(folder.File("large.txt"));
   FUZZ_CHECK(list.Count() == static_cast<int32_t>(model.size()));
   for (int32_t i = 0; i < list.Count(); ++i) FUZZ_CHECK(list.Get(i) == model[i]);
+  CheckTextLeftOut(list, file);
 }
 
 }  // namespace
@@ -194,9 +225,9 @@ void CheckSplitLoad(const Folder& folder, const std::string& content, FuzzedData
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Folder& folder = WorkFolder();
   WriteBytes(folder.File("dict.txt"), data, size);
-  CheckRun(folder);
-  FuzzedDataProvider choices(data, size);
   const std::string content(reinterpret_cast<const char*>(data), size);
+  CheckRun(folder, content);
+  FuzzedDataProvider choices(data, size);
   CheckLineList(folder, content, choices);
   // A megabyte to load costs as much as a hundred small runs: one input in four takes it.
   if (choices.ConsumeIntegralInRange(0, 3) == 0) CheckSplitLoad(folder, content, choices);

@@ -1,6 +1,7 @@
 // velmora-cli end to end: the real binary on small dictionaries in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,23 +56,36 @@ TEST(CliTest, FailuresNameTheFileAndExitWith1Or2ForARefusedName) {
   TempDir dir;
   WriteFile(dir.File("dict.txt"), Dictionary({"■a : b"}));
   WriteFile(dir.File("dicts.LOG"), Dictionary({"■a : b"}));
-  const std::vector<Case> cases = {
-      {{dir.File("missing.txt")}, 1, "ファイル " + dir.File("missing.txt") + " は開けません"},
+  WriteFile(dir.File("zero.txt"), Dictionary({"■a : b", "■c : d"}).insert(12, 1, '\0'));
+  // Names are quoted, every byte visible: no name can end the message's line or forge another.
+  std::vector<Case> cases = {
+      {{dir.File("missing.txt")}, 1, "ファイル \"" + dir.File("missing.txt") + "\" は開けません"},
       {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
        1,
-       "ファイル " + dir.File("no-such-folder/out.txt") + " を作成できません"},
+       "ファイル \"" + dir.File("no-such-folder/out.txt") + "\" を作成できません"},
+      {{dir.File("zero.txt")},
+       1,
+       "ファイル \"" + dir.File("zero.txt") + "\" の 2 行目 (先頭から 13 バイト目) に 0x00 があり"},
       {{dir.File("dict.txt"), dir.File("out.log")}, 2, dir.File("out.log")},
       {{dir.File("dicts.LOG"), dir.File("dicts.txt")}, 2, dir.File("dicts.LOG")},
   };
+#ifndef _WIN32  // where a name may hold a line end, and bytes that are no UTF-8
+  cases.push_back({{dir.File("new\nline\xFF.txt")},
+                   1,
+                   "ファイル \"" + dir.File("new\\nline\\xFF.txt") + "\" は開けません"});
+#endif
   for (const Case& c : cases) {
     ChildOutcome run = RunCli(dir, c.args);
     EXPECT_EQ(run.exit_status, c.exit_status) << c.args.back();
     EXPECT_NE(run.err.find(c.expected_error), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(FileExists(dir.File("out.log")));
   EXPECT_FALSE(FileExists(dir.File("out.LOG")));
   EXPECT_FALSE(FileExists(dir.File("dicts.txt")));
+  EXPECT_FALSE(FileExists(dir.File("zeros.txt")));
+  EXPECT_FALSE(FileExists(dir.File("zeros.LOG")));
 }
 
 // As GNU tools do: the files are written, but a closing message that cannot be told is a failure.

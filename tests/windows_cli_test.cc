@@ -72,10 +72,10 @@ TEST_F(WindowsCliTest, FailuresNameTheFileInCodePage932AndExitAsOnLinux) {
   const std::vector<Case> cases = {
       {{dir.File("missing.txt")},
        1,
-       Cp932("ファイル ") + dir.File("missing.txt") + Cp932(" は開けません")},
+       Cp932("ファイル \"") + dir.File("missing.txt") + Cp932("\" は開けません")},
       {{dir.File("dict.txt"), dir.File("no-such-folder/out.txt")},
        1,
-       Cp932("ファイル ") + dir.File("no-such-folder/out.txt") + Cp932(" を作成できません")},
+       Cp932("ファイル \"") + dir.File("no-such-folder/out.txt") + Cp932("\" を作成できません")},
       {{dir.File("dict.txt"), dir.File("out.log")}, 2, dir.File("out.log")},
       {{dir.File("dicts.LOG"), dir.File("dicts.txt")}, 2, dir.File("dicts.LOG")},
   };

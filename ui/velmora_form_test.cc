@@ -461,11 +461,11 @@ TEST_F(FormTest, FailedRunShowsTheErrorAndReturnsToIdle) {
   };
   const Row rows[] = {
       {"output in a missing folder", unwritable, nullptr,
-       QStringLiteral("ファイル %1 を作成できません").arg(Native(unwritable))},
+       QStringLiteral("ファイル \"%1\" を作成できません").arg(Native(unwritable))},
       {"message box failing", "out.txt", [] { throw std::runtime_error("the box broke"); },
        QStringLiteral("the box broke")},
       {"log path of a dictionary converted onto itself is a folder", dictionary, nullptr,
-       QStringLiteral("ファイル %1 を作成できません (%2)")
+       QStringLiteral("ファイル \"%1\" を作成できません (%2)")
            .arg(Native(dir_.File("dict.LOG")), QString::fromLocal8Bit(std::strerror(EISDIR)))},
   };
   // The window is back to idle, guidance included, by the time the error box comes up.

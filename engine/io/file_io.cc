@@ -121,6 +121,16 @@ FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_si
   } catch (const std::bad_alloc&) {
     throw FileError(FileError::Kind::kTooLarge, path, ENOMEM);
   }
+  // What was read must be the file as it was opened: a run would otherwise convert a dictionary
+  // cut short by another program as if it were whole. (The system's own files of generated text
+  // say they are empty and are read as they come.)
+  if (regular && info.size > 0) {
+    FileInfo after;
+    if (fs.Fstat(file.get(), &after) != 0) throw FileError(FileError::Kind::kOpen, path, errno);
+    if (content.size != info.size || after.size != info.size || after.modified != info.modified) {
+      throw FileError(FileError::Kind::kChangedWhileRead, path, 0);
+    }
+  }
   content.bytes[content.size] = '\0';
   return content;
 }

@@ -17,7 +17,9 @@ struct FileContent {
 };
 
 // Reads the whole file. Throws FileError: kOpen when it cannot be opened or read (a folder
-// included), kTooLarge when it holds more than max_size bytes or memory runs out.
+// included), kTooLarge when it holds more than max_size bytes or memory runs out,
+// kChangedWhileRead when a regular file did not hold, from the first read to the last, the bytes
+// it held when it was opened: it shrank, grew or was written meanwhile.
 FileContent ReadWholeFile(FileSystem& fs, const std::string& path, size_t max_size);
 
 }  // namespace velmora

@@ -35,6 +35,7 @@ struct FileInfo {
   // volume serial number and file index on Windows.
   uint64_t volume = 0;
   uint64_t file = 0;
+  int64_t modified = 0;  // the last change of its content, in nanoseconds since 1970
 
   bool regular() const { return kind == Kind::kRegular; }
   bool folder() const { return kind == Kind::kFolder; }
@@ -69,7 +70,14 @@ class FileSystem {
   virtual int Link(const char* existing, const char* new_name);
   // Replaces whatever stands at `to`.
   virtual int Rename(const char* from, const char* to);
+  // Swaps the files that the two names lead to, at once, as renameat2's RENAME_EXCHANGE does.
+  // Fails with EINVAL or ENOSYS where the file system or the system cannot.
+  virtual int Exchange(const char* a, const char* b);
   virtual int Unlink(const char* path);
+
+  // The user the process acts as towards the file system (its effective user); 0 on Windows,
+  // where no file reports an owner.
+  virtual uint32_t ProcessUser();
 
   // The process-wide real file system.
   static FileSystem& Host();

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,7 @@ int Described(int result, const struct stat& from, FileInfo* info) {
   info->group = from.st_gid;
   info->volume = from.st_dev;
   info->file = from.st_ino;
+  info->modified = int64_t{from.st_mtim.tv_sec} * 1000000000 + from.st_mtim.tv_nsec;
   return 0;
 }
 
@@ -71,7 +73,18 @@ int FileSystem::Link(const char* existing, const char* new_name) {
   return ::link(existing, new_name);
 }
 int FileSystem::Rename(const char* from, const char* to) { return std::rename(from, to); }
+int FileSystem::Exchange(const char* a, const char* b) {
+#ifdef RENAME_EXCHANGE
+  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE);
+#else
+  (void)a;
+  (void)b;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
 int FileSystem::Unlink(const char* path) { return ::unlink(path); }
+uint32_t FileSystem::ProcessUser() { return ::geteuid(); }
 
 FileSystem& FileSystem::Host() {
   static FileSystem host;

@@ -10,7 +10,8 @@
 //   change nothing: a new file gets the access rights its folder hands down, as any file made
 //   there does, and is never read-only.
 // - Symbolic links and junctions are followed by the system: Lstat is Stat and ReadLink fails.
-// - A hard link (the way back of a rename) needs NTFS; on FAT Link fails, as on POSIX.
+// - A hard link (the way back of a rename) needs NTFS; on FAT Link fails, as on POSIX. Two files
+//   cannot be exchanged at once: Exchange fails with ENOSYS.
 #include <io.h>
 #include <windows.h>
 
@@ -86,6 +87,11 @@ int Describe(HANDLE handle, FileInfo* info) {
   info->mode = folder ? 0777 : (from.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   info->volume = from.dwVolumeSerialNumber;
   info->file = (uint64_t{from.nFileIndexHigh} << 32) | from.nFileIndexLow;
+  // 100-nanosecond steps since 1601.
+  constexpr int64_t kFrom1601To1970 = 116444736000000000;
+  const int64_t written = static_cast<int64_t>(
+      (uint64_t{from.ftLastWriteTime.dwHighDateTime} << 32) | from.ftLastWriteTime.dwLowDateTime);
+  info->modified = (written - kFrom1601To1970) * 100;
   return 0;
 }
 
@@ -214,7 +220,14 @@ int FileSystem::Rename(const char* from, const char* to) {
   return Failed();
 }
 
+int FileSystem::Exchange(const char*, const char*) {
+  errno = ENOSYS;
+  return -1;
+}
+
 int FileSystem::Unlink(const char* path) { return DeleteFileA(path) ? 0 : Failed(); }
+
+uint32_t FileSystem::ProcessUser() { return 0; }
 
 FileSystem& FileSystem::Host() {
   static FileSystem host;

@@ -41,7 +41,7 @@ class LineSplitter {
   LineList::SlotVector Slots() {
     LineList::SlotVector slots;
     SpanVector second_piece;
-    bool content_ended[2] = {false, false};
+    const char* content_ended[2] = {nullptr, nullptr};
     ForEachPiece([&](int piece) {
       if (piece == 0) {
         ReserveAbout(slots, EstimatedLines(bounds_[0], bounds_[2]));
@@ -57,9 +57,13 @@ class LineSplitter {
       }
     });
     // A 0x00 in the first piece ends the content there: the second piece's lines do not count.
-    if (!content_ended[0]) Append(second_piece, slots);
+    if (content_ended[0] == nullptr) Append(second_piece, slots);
+    nul_ = content_ended[0] != nullptr ? content_ended[0] : content_ended[1];
     return slots;
   }
+
+  // The 0x00 that ended the content, once Slots() is done; null when the content ran to its end.
+  const char* nul() const { return nul_; }
 
  private:
   static constexpr size_t kSplitMinBytes = size_t{1} << 20;
@@ -145,24 +149,27 @@ class LineSplitter {
       line = SkipLineEnd(end);
       return true;
     }
-    // Once the scan is over: whether a 0x00 ended the content inside the piece.
-    bool ContentEnded() const { return line < stop && *line == '\0' && line < content_end; }
+    // Once the scan is over: the 0x00 that ended the content inside the piece, or null.
+    const char* ContentEnd() const {
+      return line < stop && *line == '\0' && line < content_end ? line : nullptr;
+    }
   };
 
-  // Calls found(line, length) for the lines that start in the piece; returns whether a 0x00
-  // ended the content inside it. The bytes are read once (line_ends.h).
+  // Calls found(line, length) for the lines that start in the piece; returns the 0x00 that ended
+  // the content inside it, or null. The bytes are read once (line_ends.h).
   template <class Found>
-  bool Scan(int piece, Found&& found) const {
+  const char* Scan(int piece, Found&& found) const {
     PieceScan<Found> scan{bounds_[piece], bounds_[piece + 1], bounds_[2], found};
     if (!ForEachLineEnd(scan.line, limit_,
                         [&scan](const char* end) { return scan.LineEndAt(end); })) {
-      return scan.ContentEnded();
+      return scan.ContentEnd();
     }
-    return false;
+    return nullptr;
   }
 
   const char* limit_;
   const char* bounds_[3];
+  const char* nul_ = nullptr;
 };
 
 }  // namespace
@@ -194,6 +201,7 @@ void LineList::Clear() {
   chunks_.clear();
   chunk_next_ = nullptr;
   chunk_free_ = 0;
+  text_after_nul_.reset();
 }
 
 char* LineList::Allocate(size_t size) {
@@ -212,14 +220,30 @@ char* LineList::Allocate(size_t size) {
 void LineList::LoadFile(const std::string& path, FileSystem& fs) {
   FileContent content = ReadWholeFile(fs, path, kMaxFileSize);
   SlotVector slots;
+  const char* nul = nullptr;
   try {
-    slots = LineSplitter(content.bytes.data(), content.size).Slots();
+    LineSplitter splitter(content.bytes.data(), content.size);
+    slots = splitter.Slots();
+    nul = splitter.nul();
   } catch (const std::bad_alloc&) {
     throw FileError(FileError::Kind::kTooLarge, path, ENOMEM);
   }
   Clear();
   slots_ = std::move(slots);
+  text_after_nul_ = FindTextAfterNul(content, nul);
   file_bytes_ = std::move(content.bytes);
+}
+
+// Only a file that holds a 0x00 is looked at again, from that byte on.
+std::optional<LineList::TextAfterNul> LineList::FindTextAfterNul(const FileContent& content,
+                                                                 const char* nul) const {
+  if (nul == nullptr) return std::nullopt;
+  const char* start = content.bytes.data();
+  const char* end = start + content.size;
+  if (std::all_of(nul, end, [](char c) { return c == '\0'; })) return std::nullopt;
+  // A 0x00 inside a line ends that line, the last loaded; at a line's start it is on the next.
+  bool line_start = nul == start || nul[-1] == '\r' || nul[-1] == '\n';
+  return TextAfterNul{Count() + (line_start ? 1 : 0), nul - start + 1};
 }
 
 void LineList::SaveFile(const std::string& path, FileSystem& fs) const {

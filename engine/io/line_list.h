@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/io/file_io.h"
 #include "engine/io/file_system.h"
 #include "engine/io/large_array.h"
 #include "engine/text/errors.h"
@@ -65,6 +67,15 @@ class LineList {
   // ends the content. The list changes only after the whole file was read. Throws FileError.
   void LoadFile(const std::string& path, FileSystem& fs = FileSystem::Host());
 
+  // Where the file LoadFile read last holds a 0x00 that ended its content while bytes other than
+  // 0x00 follow it, so that text of the file was left out: the line the 0x00 stands on and its
+  // byte in the file, both counted from 1. Nothing for a file that ends in 0x00 bytes alone.
+  struct TextAfterNul {
+    int64_t line;
+    int64_t position;
+  };
+  const std::optional<TextAfterNul>& TextLeftOut() const { return text_after_nul_; }
+
   // Writes every line followed by CR LF to path, replacing any file only once all is written and
   // flushed to disk (replacing_file.h). Throws FileError.
   void SaveFile(const std::string& path, FileSystem& fs = FileSystem::Host()) const;
@@ -80,12 +91,14 @@ class LineList {
     if (i < 0 || i >= Count()) throw IndexError(i);
   }
   char* Allocate(size_t size);
+  std::optional<TextAfterNul> FindTextAfterNul(const FileContent& content, const char* nul) const;
 
   SlotVector slots_;
   LargeArray<char> file_bytes_;
   std::vector<std::unique_ptr<char[]>> chunks_;  // storage of lines that outgrew their place
   char* chunk_next_ = nullptr;
   size_t chunk_free_ = 0;
+  std::optional<TextAfterNul> text_after_nul_;
 };
 
 }  // namespace velmora

@@ -52,6 +52,37 @@ TEST(LineListLoadTest, SplitsAtCrLfCrAndLfAndStopsAtZero) {
   }
 }
 
+// A 0x00 ends what is loaded; where bytes other than 0x00 follow it, the list says on which line
+// and at which byte it stands, so that no text is left out unseen.
+TEST(LineListLoadTest, TellsWhereAZeroLeftTextOut) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    int64_t line;  // 0: nothing left out
+    int64_t position;
+  } cases[] = {
+      {"inside a line", std::string("a\0b\r\nx", 6), 1, 2},
+      {"at the start", std::string("\0a", 2), 1, 1},
+      {"at the start of a line", std::string("a\r\nb\n\0\0x", 9), 3, 6},
+      {"after LF CR", std::string("a\n\r\0b", 5), 3, 4},
+      {"a tail of zeros", std::string("a\r\n\0\0\0", 6), 0, 0},
+      {"one zero at the end", std::string("a\0", 2), 0, 0},
+      {"no zero", "a\r\nb", 0, 0},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir.File("in.txt"), c.bytes);
+    LineList list;
+    list.LoadFile(dir.File("in.txt"));
+    const auto& left_out = list.TextLeftOut();
+    ASSERT_EQ(left_out.has_value(), c.line > 0);
+    if (!left_out) continue;
+    EXPECT_EQ(left_out->line, c.line);
+    EXPECT_EQ(left_out->position, c.position);
+  }
+}
+
 // The lines a single scan from the front finds, written out as the loading rule reads.
 Lines ReferenceSplit(const std::string& bytes) {
   Lines lines;
@@ -90,7 +121,14 @@ TEST(LineListLoadTest, LargeFileSplitsAsASingleScanWould) {
     WriteFile(dir.File("in.txt"), files[k]);
     LineList list;
     list.LoadFile(dir.File("in.txt"));
-    ASSERT_EQ(Content(list), ReferenceSplit(files[k])) << "file " << k;
+    Lines lines = ReferenceSplit(files[k]);
+    ASSERT_EQ(Content(list), lines) << "file " << k;
+    size_t zero = files[k].find('\0');
+    ASSERT_EQ(list.TextLeftOut().has_value(), zero != std::string::npos) << "file " << k;
+    if (zero == std::string::npos) continue;
+    bool line_start = zero == 0 || files[k][zero - 1] == '\r' || files[k][zero - 1] == '\n';
+    EXPECT_EQ(list.TextLeftOut()->line, static_cast<int64_t>(lines.size()) + line_start);
+    EXPECT_EQ(list.TextLeftOut()->position, static_cast<int64_t>(zero) + 1);
   }
 }
 
@@ -174,33 +212,33 @@ TEST(LineListLoadTest, RefusesAFileTooLargeBeforeReadingIt) {
 }
 
 // A large file is read in pieces on two threads at once. When a piece past the middle cannot be
-// read, the load fails and the list stays; when the file has shrunk, what is there is loaded.
-TEST(LineListLoadTest, LargeFileReadOnTwoThreads) {
+// read, or the file ends there though it was larger when it was opened (another program cut it
+// short meanwhile), the load fails and the list stays.
+TEST(LineListLoadTest, LargeFileReadOnTwoThreadsFailsWhenItBreaksOff) {
   TempDir dir;
   const std::string line(99, 'x');
   std::string bytes;
   for (int k = 0; k < 200000; ++k) bytes += line + "\n";  // 20 MB
   WriteFile(dir.File("big.txt"), bytes);
-  for (int error : {EIO, 0}) {
+  const struct {
+    int read_errno;
+    FileError::Kind kind;
+  } cases[] = {{EIO, FileError::Kind::kOpen}, {0, FileError::Kind::kChangedWhileRead}};
+  for (const auto& c : cases) {
     testing::FaultyFileSystem fs;
     fs.read_ends_at = static_cast<int64_t>(bytes.size() / 2 + 1050);
-    fs.read_errno = error;
+    fs.read_errno = c.read_errno;
     LineList list;
     list.Add("old");
-    if (error != 0) {
-      try {
-        list.LoadFile(dir.File("big.txt"), fs);
-        ADD_FAILURE() << "no error";
-      } catch (const FileError& e) {
-        EXPECT_EQ(e.kind(), FileError::Kind::kOpen);
-        EXPECT_EQ(e.error_number(), EIO);
-      }
-      EXPECT_EQ(Content(list), Lines{"old"});
-    } else {
+    try {
       list.LoadFile(dir.File("big.txt"), fs);
-      ASSERT_EQ(list.Count(), 100011);  // 100010 whole lines and the start of the next
-      EXPECT_EQ(list.Get(100010), std::string(50, 'x'));
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.error_number(), c.read_errno);
+      EXPECT_EQ(e.path(), dir.File("big.txt"));
     }
+    EXPECT_EQ(Content(list), Lines{"old"});
   }
 }
 

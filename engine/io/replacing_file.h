@@ -4,8 +4,10 @@
 // random characters, whatever the length of the target's name) in the folder of the file it is
 // to replace; Finish() flushes it to disk. CommitReplacements then renames finished files into
 // place in the order given, with the run-ending signals held back (run_signals.h), so either
-// every file takes its place or, when a rename fails, each file stands as it stood before. Until
-// then a temporary file is in the signals' table, and a file that is not committed is removed.
+// every file takes its place or, when a rename fails, each file stands as it stood before: a file
+// that others follow keeps the one it replaces until the last has taken its place, and is not
+// replaced where it cannot. Until then a temporary file is in the signals' table, and a file that
+// is not committed is removed.
 //
 //   ReplacingFile output(fs, "/dic/mains.txt", 0644);  // throws FileError(kCreate)
 //   output.Append(line);                              // buffered: one system call per megabyte
@@ -14,10 +16,12 @@
 //   CommitReplacements(fs, {&output, &log});          // throws FileError(kCreate)
 //
 // What a replaced file was is kept: its owner and group where the process may set them, its
-// mode bits, setgid included; a symbolic link stays, and the file at the end of its links is
-// replaced (or created, where the link dangles). A file where none stood gets the mode asked for,
-// less the umask, as the system gives any new file. A pipe or a device is written into, since
-// there is no file to keep, and commits as it is.
+// mode bits, setuid and setgid included (set after the last write, which would clear them); a
+// symbolic link stays, and the file at the end of its links is replaced (or created, where the
+// link dangles), but a link is followed only where the system itself would follow it. A file
+// where none stood gets the mode asked for, less the umask, as the system gives any new file. A
+// stream (a pipe or a device, by whatever name) is written into, since there is no file to keep,
+// and commits as it is.
 //
 // A new regular file can also be written in pieces at known places, from several threads at once
 // (WriteAt), when positional() says so. Otherwise one thread uses a ReplacingFile at a time.
@@ -37,18 +41,28 @@ namespace velmora {
 
 // Where a write to a path lands, and what stands there now.
 struct ReplacementTarget {
-  std::string path;  // the path itself, or the end of its chain of symbolic links
+  std::string path;  // the end of the path's chain of symbolic links; a stream's name as given
   bool exists = false;
-  FileInfo existing;  // when it exists
-
-  // A pipe or a device: written into, not replaced.
-  bool stream() const { return exists && !existing.regular(); }
+  bool stream = false;  // written into, not replaced (IsStream)
+  FileInfo existing;    // when it exists
 };
 
-// Looks at the place a file named `named` would take. Throws FileError(kCreate) naming `named`
-// when no file can be put there: a folder stands there, its folder does not exist, a name is too
-// long, the links loop.
+// Whether path leads, through any links, to a pipe or a device, or through the system's links to
+// the files a process holds open (/dev/stdout is /proc/self/fd/1): a stream, read or written as
+// it comes, never replaced, and no place for the files a run makes beside it.
+bool IsStream(FileSystem& fs, const std::string& path);
+
+// Looks at the place a file named `named` would take. Throws FileError naming `named`: kCreate
+// when no file can be put there (a folder stands there, its folder does not exist, a name is too
+// long, the links loop); kUntrustedLink, naming the link, for a link the system itself would not
+// follow: one in a folder that everyone may write into and that keeps others' files (the sticky
+// bit), owned neither by the process's user nor by the folder's owner.
 ReplacementTarget InspectTarget(FileSystem& fs, const std::string& named);
+
+// Makes sure a file can be made where target's goes, before a long run ends in failing to: makes a
+// temporary file in its folder and removes it again. Throws FileError(kFolder) naming the folder.
+// Nothing for a stream.
+void ProbeFolder(FileSystem& fs, const ReplacementTarget& target);
 
 class ReplacingFile {
  public:
@@ -61,14 +75,15 @@ class ReplacingFile {
 
   void Append(std::string_view bytes);
 
-  // Whether WriteAt may be used: the file is a new regular file, not a pipe or a device.
+  // Whether WriteAt may be used: the file is a new regular file, not a stream.
   bool positional() const { return !temporary_.empty(); }
   // Writes bytes at offset, past what Append buffers; may be called from several threads at once
   // for places that do not overlap. Throws FileError(kWrite); the file is then discarded when
   // this object goes. REQUIRES: positional()
   void WriteAt(uint64_t offset, std::string_view bytes);
 
-  // Writes what is buffered, flushes the file to disk and closes it. Throws FileError(kWrite).
+  // Writes what is buffered, gives a file that replaces another that one's mode, flushes the file
+  // to disk and closes it. Throws FileError(kWrite).
   void Finish();
 
   const std::string& target() const { return target_; }
@@ -77,7 +92,7 @@ class ReplacingFile {
   friend void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> files);
 
   void OpenTemporary(uint32_t mode);
-  void KeepOwnerAndMode();
+  void KeepOwner();
   void Flush();
   [[noreturn]] void Fail(FileError::Kind kind, int error_number);
   void Discard() noexcept;
@@ -95,10 +110,12 @@ class ReplacingFile {
   bool finished_ = false;
 };
 
-// Renames finished files over their targets, in the order given, the signals held back. When a
-// rename fails, the files renamed before it are put back as they were (a file that was replaced
-// comes back from a hard link made before its rename; on a file system without hard links it
-// cannot) and FileError(kCreate) names the file that failed. REQUIRES: each file Finish()ed
+// Renames finished files over their targets, in the order given, the signals held back. Every file
+// but the last keeps the one it replaces until the last is in place: exchanged with it at once
+// where the system can (renameat2), else through a hard link made before its rename. When neither
+// can be had, nothing is renamed and FileError(kNoWayBack) names the file. When a rename fails,
+// the files renamed before it are put back as they were and FileError(kCreate) names the file that
+// failed. REQUIRES: each file Finish()ed
 void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> files);
 
 }  // namespace velmora

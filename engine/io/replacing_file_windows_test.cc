@@ -67,10 +67,15 @@ const std::string kSorted =
     "\x81\xA1"
     "b : y\r\n";
 
-// A held output is refused at once; a held log only after the output was renamed into place, so
-// the output is put back from its hard link. Either way every file is as it was.
+// A held output is refused at once: it cannot even get the hard link that would be its way back. A
+// held log only after the output was renamed into place, so the output is put back from its hard
+// link. Either way every file is as it was.
 TEST(ReplacingFileWindowsTest, TargetHeldOpenByAnotherProgramIsAClearErrorAndKeepsTheOldFiles) {
-  for (const char* held : {"dics.txt", "dics.LOG"}) {
+  const struct {
+    const char* held;
+    FileError::Kind kind;
+  } cases[] = {{"dics.txt", FileError::Kind::kNoWayBack}, {"dics.LOG", FileError::Kind::kCreate}};
+  for (const auto& [held, kind] : cases) {
     SCOPED_TRACE(held);
     TempDir dir;
     WriteFile(dir.File("dic.txt"), kEntries);
@@ -82,7 +87,7 @@ TEST(ReplacingFileWindowsTest, TargetHeldOpenByAnotherProgramIsAClearErrorAndKee
       error = Convert(dir);
     }
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->kind(), FileError::Kind::kCreate);
+    EXPECT_EQ(error->kind(), kind);
     EXPECT_EQ(error->path(), dir.File(held));
     EXPECT_EQ(error->Reason(), "the file is in use by another program");
     EXPECT_EQ(ReadFile(dir.File("dics.txt")), "earlier output");

@@ -26,6 +26,11 @@ bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
 
 }  // namespace
 
+Bytes ResolvedOutputPath(const RunRequest& request, FileSystem& fs) {
+  if (IsStream(fs, request.source)) return request.result;
+  return ResolveOutputPath(request.source, request.result);
+}
+
 int32_t EstimateSortTicks(int32_t line_count) {
   if (line_count < 1) return 0;
   long double n = line_count;
@@ -65,15 +70,12 @@ void Converter::StartRun(const RunRequest& request) {
   Busy = true;
   host_->EnableOperatingPanel(false);
   const std::string& source = request.source;
-  OutputPath = ResolveOutputPath(source, request.result);
-  LogPath = ChangePathExt(OutputPath, kLogExtension);
+  OutputPath = ResolvedOutputPath(request, fs_);
+  LogPath = IsStream(fs_, OutputPath) ? Bytes() : ChangePathExt(OutputPath, kLogExtension);
   CheckOutputNames(source);
   LogLines.Clear();
   ShowPhase(texts::kPhaseLoading);
-  DicLines.LoadFile(source, fs_);
-  // As cp gives a copy; should the file be gone already, as any new file is made.
-  FileInfo info;
-  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.mode & 0777 : 0666;
+  LoadDictionary(source);
   LineCount = DicLines.Count();
   WrittenCount = 0;
   SortTickEstimate = EstimateSortTicks(LineCount);
@@ -87,12 +89,27 @@ void Converter::StartRun(const RunRequest& request) {
 // system that ignores case would make "x.log" and "x.LOG" one file), and names under which no
 // file can be put, before a long run ends in an error and before anything is replaced.
 void Converter::CheckOutputNames(const std::string& source) {
+  ReplacementTarget output = InspectTarget(fs_, OutputPath);
+  if (output.stream) return;
   if (CompareFolded(PathExt(OutputPath), kLogExtension) == 0) {
     throw FileError(FileError::Kind::kLogExtension, OutputPath, 0);
   }
   if (SameFile(fs_, LogPath, source)) throw FileError(FileError::Kind::kLogIsSource, LogPath, 0);
-  InspectTarget(fs_, OutputPath);
-  InspectTarget(fs_, LogPath);
+  ReplacementTarget log = InspectTarget(fs_, LogPath);
+  ProbeFolder(fs_, output);
+  if (PathFolder(log.path) != PathFolder(output.path)) ProbeFolder(fs_, log);
+}
+
+// A 0x00 ends what is loaded; a file with more than 0x00 bytes after it would lose that text,
+// which no run may pass off as converted.
+void Converter::LoadDictionary(const std::string& source) {
+  DicLines.LoadFile(source, fs_);
+  if (const auto& cut = DicLines.TextLeftOut()) {
+    throw FileError::TextAfterNul(source, cut->line, cut->position);
+  }
+  // As cp gives a copy; should the file be gone already, as any new file is made.
+  FileInfo info;
+  new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.mode & 0777 : 0666;
 }
 
 void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
@@ -130,6 +147,17 @@ void Converter::FinishRun(ReplacingFile* output) {
     MessageText = Bytes(texts::kStatusStopped) + "\n" + Bytes(texts::kMessageCheckFile);
     Caption = texts::kCaptionStopped;
   }
+  if (LogPath.empty()) {
+    if (MessageText.back() != '\n') MessageText += "\n";
+    MessageText += Bytes(texts::kMessageNoLog) + "\n";
+  } else {
+    SaveLog(output);
+  }
+  host_->ShowMessage(MessageText, Caption);
+  host_->EnableOperatingPanel(true);
+}
+
+void Converter::SaveLog(ReplacingFile* output) {
   ReplacingFile log(fs_, LogPath, new_file_mode_);
   LogLines.AppendTo(log);
   log.Finish();
@@ -138,8 +166,6 @@ void Converter::FinishRun(ReplacingFile* output) {
   } else {
     CommitReplacements(fs_, {&log});
   }
-  host_->ShowMessage(MessageText, Caption);
-  host_->EnableOperatingPanel(true);
 }
 
 void Converter::ReturnToIdle() noexcept {

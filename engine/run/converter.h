@@ -4,7 +4,11 @@
 // reports the outcome through the host's message. Both files are written whole and flushed to
 // disk before either takes its place (replacing_file.h), so a failure (a file that cannot be
 // read or written) changes no file: it returns the host to idle and is thrown to the caller as a
-// FileError. Names under which no file can be put are refused before the dictionary is loaded.
+// FileError. Names under which no file can be put, and folders where none can be made, are
+// refused before the dictionary is loaded; a dictionary whose text goes on after a 0x00 byte, or
+// that changes while it is read, is refused before anything is written. An output that is a
+// stream (a pipe or a device, replacing_file.h) is written into and gets no log: the message says
+// so.
 //
 //   TerminalHost host(...);
 //   Converter converter;
@@ -78,7 +82,7 @@ class Converter {
   int32_t WrittenCount = 0;
   Bytes ExampleSeparator;
   Bytes OutputPath;  // as resolved at the start
-  Bytes LogPath;
+  Bytes LogPath;     // empty when the output is a stream
   Bytes MessageText;
   Bytes Caption;
 
@@ -86,8 +90,10 @@ class Converter {
   void Run(const RunRequest& request);
   void StartRun(const RunRequest& request);
   void CheckOutputNames(const std::string& source);
+  void LoadDictionary(const std::string& source);
   void WriteOutput(std::optional<ReplacingFile>& file);
   void FinishRun(ReplacingFile* output);
+  void SaveLog(ReplacingFile* output);
   void ReturnToIdle() noexcept;
   void SortTick(int64_t ticks);
 
@@ -99,5 +105,10 @@ class Converter {
 
 // The expected number of sort progress ticks for a list of line_count lines.
 int32_t EstimateSortTicks(int32_t line_count);
+
+// Where a run of request writes its output: a name without a folder goes into the dictionary's
+// folder, unless the dictionary is a stream (IsStream), whose folder is no place for it (the
+// working folder is); any other name is used as it stands.
+Bytes ResolvedOutputPath(const RunRequest& request, FileSystem& fs = FileSystem::Host());
 
 }  // namespace velmora

@@ -76,6 +76,17 @@ TEST(TextsTest, EveryFixedTextIsItsCodePage932Encoding) {
       {texts::kErrorLogIsSource,
        "ログファイル %s が辞書ファイルを上書きしてしまうため出力ファイル名を変えてください"},
       {texts::kErrorTooLarge, "ファイル %s は大きすぎて読み込めません"},
+      {texts::kErrorTextAfterNul,
+       "ファイル %s の %L 行目 (先頭から %O バイト目) に 0x00 "
+       "があり、それより後ろを読み込めないため"
+       "変換できません"},
+      {texts::kErrorChangedWhileRead, "ファイル %s は読み込み中に変更されたため変換できません"},
+      {texts::kErrorUntrustedLink,
+       "リンク %s は誰でも書き込める共有フォルダーにある他のユーザーのリンクのため、たどりません"},
+      {texts::kErrorNoWayBack,
+       "ファイル %s の元の内容を残したまま置き換えることができないため、変更しません"},
+      {texts::kErrorFolder, "フォルダー %s に一時ファイルを作成できません"},
+      {texts::kMessageNoLog, "出力先がパイプかデバイスのため、ログファイルは書き込んでいません"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.bytes, Cp932(c.utf8)) << c.utf8;
 }
@@ -321,36 +332,44 @@ TEST(ConverterTest, RefusesAnOutputNameWhoseLogWouldReplaceAFile) {
   }
 }
 
+// What breaks while a run works, besides a file that cannot be made.
+enum Fault { kNoFault, kDiskFull, kCutShort };
+
 TEST(ConverterTest, FailureReturnsTheHostToIdleAndKeepsAnExistingOutput) {
   const struct {
     const char* name;
     const char* source;  // in the run's folder
     const char* result;  // as typed; "@" stands for the run's folder
     int fail_creation;
-    bool fail_writes;
+    Fault fault;
     FileError::Kind kind;
     const char* failed_path;  // relative to the run's folder
   } cases[] = {
-      {"missing dictionary", "missing.txt", "dics.txt", 0, false, FileError::Kind::kOpen,
+      {"missing dictionary", "missing.txt", "dics.txt", 0, kNoFault, FileError::Kind::kOpen,
        "missing.txt"},
-      {"missing output folder", "dic.txt", "@/no/dics.txt", 0, false, FileError::Kind::kCreate,
+      {"missing output folder", "dic.txt", "@/no/dics.txt", 0, kNoFault, FileError::Kind::kCreate,
        "no/dics.txt"},
-      {"output cannot be created", "dic.txt", "dics.txt", 1, false, FileError::Kind::kCreate,
+      {"no file can be made in the folder", "dic.txt", "dics.txt", 1, kNoFault,
+       FileError::Kind::kFolder, ""},
+      {"output cannot be created", "dic.txt", "dics.txt", 3, kNoFault, FileError::Kind::kCreate,
        "dics.txt"},
-      {"disk full", "dic.txt", "dics.txt", 0, true, FileError::Kind::kWrite, "dics.txt"},
-      {"log cannot be created", "dic.txt", "dics.txt", 2, false, FileError::Kind::kCreate,
+      {"disk full", "dic.txt", "dics.txt", 0, kDiskFull, FileError::Kind::kWrite, "dics.txt"},
+      {"log cannot be created", "dic.txt", "dics.txt", 4, kNoFault, FileError::Kind::kCreate,
        "dics.LOG"},
+      {"dictionary cut short while it is read", "dic.txt", "dics.txt", 0, kCutShort,
+       FileError::Kind::kChangedWhileRead, "dic.txt"},
   };
   for (const auto& c : cases) {
-    // The files made in the run's folder, after the dictionary is opened, are the output and then
-    // the log: fail_creation says which of those opens fails.
+    // The files opened in the run's folder are a file that shows one can be made there, the
+    // dictionary, the output and then the log: fail_creation says which open fails, from 1.
     testing::FaultyFileSystem fs;
     ConversionRun run(fs);
     if (c.fail_creation > 0) {
       fs.open_fails_for = run.dir.path() + "/";
-      fs.open_fails_after = c.fail_creation;
+      fs.open_fails_after = c.fail_creation - 1;
     }
-    if (c.fail_writes) fs.write_budget = 0;
+    if (c.fault == kDiskFull) fs.write_budget = 0;
+    if (c.fault == kCutShort) fs.read_ends_at = 5;  // another program cut it short
     WriteFile(run.dir.File("dic.txt"), JoinCrLf({kMark + "a : x"}));
     WriteFile(run.dir.File("dics.txt"), "old");
     run.request.source = run.dir.File(c.source);

@@ -1,5 +1,6 @@
 #include "engine/text/errors.h"
 
+#include "engine/text/quoted_name.h"
 #include "engine/text/texts.h"
 
 namespace velmora {
@@ -20,6 +21,25 @@ IndexError::IndexError(int32_t index)
 FileError::FileError(Kind kind, std::string path, int error_number)
     : std::runtime_error(path), kind_(kind), path_(std::move(path)), error_number_(error_number) {}
 
+FileError FileError::TextAfterNul(std::string path, int64_t line, int64_t position) {
+  FileError error(Kind::kTextAfterNul, std::move(path), 0);
+  error.line_ = line;
+  error.position_ = position;
+  return error;
+}
+
+std::string FileError::Placeholder(char letter) const {
+  switch (letter) {
+    case 's':
+      return QuotedName(path_);
+    case 'L':
+      return std::to_string(line_);
+    case 'O':
+      return std::to_string(position_);
+  }
+  return std::string(1, letter);
+}
+
 std::string_view FileError::Template() const {
   switch (kind_) {
     case Kind::kOpen:
@@ -34,6 +54,16 @@ std::string_view FileError::Template() const {
       return texts::kErrorLogExtension;
     case Kind::kLogIsSource:
       return texts::kErrorLogIsSource;
+    case Kind::kTextAfterNul:
+      return texts::kErrorTextAfterNul;
+    case Kind::kChangedWhileRead:
+      return texts::kErrorChangedWhileRead;
+    case Kind::kUntrustedLink:
+      return texts::kErrorUntrustedLink;
+    case Kind::kNoWayBack:
+      return texts::kErrorNoWayBack;
+    case Kind::kFolder:
+      return texts::kErrorFolder;
   }
   return texts::kErrorOpen;
 }

@@ -1,6 +1,7 @@
 // Files that are not the dictionary a run expects, or are one in an unusual shape: each ends in
-// one of the two outcomes with the output and the log that the conversion defines, never in a crash
-// or a stray exception.
+// one of the two outcomes with the output and the log that the conversion defines, or is refused
+// before anything is written (text after a 0x00 byte, which loading would leave out), never in a
+// crash or a stray exception.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace velmora::testing {
 namespace {
 
 struct Conversion {
+  std::optional<FileError> refused;  // the run's error; no file was written then
   bool stopped = false;
   std::optional<std::string> output;  // none when no output file was written
   std::vector<std::string> log;       // the log's lines without their CR LF
@@ -42,8 +44,15 @@ Conversion Convert(const std::string& input) {
   WriteFile(dir.File("dict.txt"), input);
   RecordingHost host;
   Converter converter;
-  converter.Execute({dir.File("dict.txt"), "dicts.txt", RemovalOptions::All()}, host);
   Conversion c;
+  try {
+    converter.Execute({dir.File("dict.txt"), "dicts.txt", RemovalOptions::All()}, host);
+  } catch (const FileError& e) {
+    EXPECT_FALSE(FileExists(dir.File("dicts.txt")));
+    EXPECT_FALSE(FileExists(dir.File("dicts.LOG")));
+    c.refused = e;
+    return c;
+  }
   c.stopped = converter.ErrorCount == Converter::kMaxErrors;
   if (FileExists(dir.File("dicts.txt"))) c.output = ReadFile(dir.File("dicts.txt"));
   c.log = SplitCrLf(ReadFile(dir.File("dicts.LOG")));
@@ -82,11 +91,8 @@ TEST(BadInputTest, UnusualFilesEndInTheOutcomeTheirLinesCallFor) {
       {"CR only", b + "\r" + a + "\r", a + "\r\n" + b + "\r\n", 0},
       // LF CR is two line ends: the empty line between them is rejected.
       {"LF CR", b + "\n\r" + a, a + "\r\n" + b + "\r\n", 1},
-      {"0x00 ends the content", b + "\r\n" + a + '\0' + "\r\nxyz\r\n", a + "\r\n" + b + "\r\n", 0},
-      // UTF-16 puts a 0x00 into the first character, so the file loads as one bad line.
-      {"UTF-16LE with BOM", Encode(utf16_text, "UTF-16"), "", 1},
-      {"UTF-16LE without BOM", Encode(utf16_text, "UTF-16LE"), "", 1},
-      {"UTF-16BE with BOM", "\xFE\xFF" + Encode(utf16_text, "UTF-16BE"), "", 1},
+      {"0x00 bytes padding the end", b + "\r\n" + a + std::string(3, '\0'), a + "\r\n" + b + "\r\n",
+       0},
       // In UTF-8 no line begins with the code page 932 "■".
       {"UTF-8 without BOM", Utf8Entries(150), std::nullopt, 100},
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + Utf8Entries(150), std::nullopt, 100},
@@ -94,6 +100,8 @@ TEST(BadInputTest, UnusualFilesEndInTheOutcomeTheirLinesCallFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Conversion run = Convert(c.input);
+    ASSERT_FALSE(run.refused.has_value())
+        << run.refused->Describe([](auto s) { return std::string(s); });
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.errors, c.errors);
     EXPECT_EQ(run.stopped, !c.output.has_value());
@@ -104,12 +112,32 @@ TEST(BadInputTest, UnusualFilesEndInTheOutcomeTheirLinesCallFor) {
   }
 }
 
-TEST(BadInputTest, Utf16FileIsLoggedUpToItsFirstZeroByte) {
-  Conversion run = Convert(Encode("■a : b\r\n", "UTF-16"));
-  ASSERT_FALSE(run.log.empty());
-  EXPECT_EQ(run.log[0],
-            "\xFF\xFE\xA0\x25"
-            "a");
+// Loading ends at the first 0x00: a file with text after it would lose that text, so it is
+// refused, naming the line and the byte of the 0x00. UTF-16 puts one into the first character.
+TEST(BadInputTest, TextAfterAZeroByteIsRefusedWithItsLineAndByte) {
+  const std::string a = Cp932("■a : あ");
+  const std::string b = Cp932("■b : い");
+  const std::string utf16_text = Utf8Entries(150);
+  const struct {
+    std::string name;
+    std::string input;
+    int64_t line;
+    int64_t position;
+  } cases[] = {
+      {"a 0x00 inside a line", b + "\r\nx" + '\0' + "y\r\n" + a + "\r\n", 2, b.size() + 4},
+      {"a 0x00 line", b + "\r\n" + '\0' + "\r\n" + a + "\r\n", 2, b.size() + 3},
+      {"UTF-16LE with BOM", Encode(utf16_text, "UTF-16"), 1, 6},
+      {"UTF-16LE without BOM", Encode(utf16_text, "UTF-16LE"), 1, 4},
+      {"UTF-16BE with BOM", "\xFE\xFF" + Encode(utf16_text, "UTF-16BE"), 1, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Conversion run = Convert(c.input);
+    ASSERT_TRUE(run.refused.has_value());
+    EXPECT_EQ(run.refused->kind(), FileError::Kind::kTextAfterNul);
+    EXPECT_EQ(run.refused->line(), c.line);
+    EXPECT_EQ(run.refused->position(), c.position);
+  }
 }
 
 TEST(BadInputTest, RandomBytesEndInAnOutcomeNotACrash) {
@@ -123,6 +151,8 @@ TEST(BadInputTest, RandomBytesEndInAnOutcomeNotACrash) {
         if (!with_zeros && byte == '\0') byte = '\x81';
       }
       Conversion run = Convert(bytes);
+      EXPECT_EQ(run.refused.has_value(), with_zeros);
+      if (run.refused) continue;
       EXPECT_LE(run.errors, Converter::kMaxErrors);
       if (run.stopped) continue;
       ASSERT_TRUE(run.output.has_value());

@@ -62,10 +62,12 @@ void WriteLargeDictionary(const Folders& f) {
   WriteFile(f.dir.File("dict.txt"), dictionary);
 }
 
-// Runs velmora-cli and sends it signal_number as soon as a temporary file appears in the output's
-// folder. *sent says whether one appeared.
+// Runs velmora-cli and sends it signal_number as soon as the output's temporary file appears in its
+// folder: the second file of the run's there, after the one that shows, before the dictionary is
+// loaded, that a file can be made. *sent says whether it appeared.
 ChildOutcome SignalWhenWriting(const Folders& f, int signal_number, ChildSetup setup, bool* sent) {
   *sent = false;
+  int temporary_files = 0;
   int watch = inotify_init1(IN_CLOEXEC);
   EXPECT_GE(watch, 0);
   EXPECT_GE(inotify_add_watch(watch, f.out.c_str(), IN_CREATE), 0);
@@ -77,7 +79,8 @@ ChildOutcome SignalWhenWriting(const Folders& f, int signal_number, ChildSetup s
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
       std::string_view name = event->len > 0 ? event->name : "";
-      if (!*sent && name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix) {
+      if (!*sent && name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
+          ++temporary_files == 2) {
         child.Signal(signal_number);
         *sent = true;
       }

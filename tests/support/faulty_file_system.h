@@ -5,11 +5,12 @@
 // opened: every Open of a path that contains open_fails_for fails with open_errno, once
 // open_fails_after such opens have worked; that is how a test run as root meets a file it may not
 // read or a folder it may not write, since root passes every permission check. A close, a flush to
-// disk or a rename that fails: close_errno, fsync_errno, rename_errno (for renames onto a path that
-// contains rename_fails_to). A file that breaks off: positional reads past read_ends_at fail with
-// read_errno, or find the file's end there when it is 0. A kill that lands between two renames:
-// signal_after_first_rename is raised right after the first one. The journal lists the flushes and
-// renames in the order they came.
+// disk or a rename that fails: close_errno, fsync_errno, rename_errno (for renames and exchanges
+// onto a path that contains rename_fails_to). A system that cannot exchange two files at once, or
+// make a hard link: exchange_errno, link_errno. A file that breaks off: positional reads past
+// read_ends_at fail with read_errno, or find the file's end there when it is 0. A kill that lands
+// between two renames: signal_after_first_rename is raised right after the first one. The journal
+// lists the flushes, renames and exchanges in the order they came.
 #pragma once
 
 #include <algorithm>
@@ -40,7 +41,9 @@ class FaultyFileSystem : public FileSystem {
   int64_t read_ends_at = std::numeric_limits<int64_t>::max();
   int read_errno = 0;
   int signal_after_first_rename = 0;  // 0: none
-  std::vector<std::string> journal;   // "fsync", "rename <to>"
+  int exchange_errno = 0;             // every exchange fails with it
+  int link_errno = 0;                 // every hard link fails with it
+  std::vector<std::string> journal;   // "fsync", "rename <to>", "exchange <to>"
 
   int Open(const char* path, int flags, uint32_t mode) override {
     if (!open_fails_for.empty() && std::string(path).find(open_fails_for) != std::string::npos &&
@@ -91,16 +94,41 @@ class FaultyFileSystem : public FileSystem {
 
   int Rename(const char* from, const char* to) override {
     journal.push_back(std::string("rename ") + to);
-    if (rename_errno != 0 && std::string(to).find(rename_fails_to) != std::string::npos) {
-      errno = rename_errno;
+    if (RenameFails(to)) return -1;
+    return AfterRename(FileSystem::Rename(from, to));
+  }
+
+  int Exchange(const char* a, const char* b) override {
+    journal.push_back(std::string("exchange ") + b);
+    if (exchange_errno != 0) {
+      errno = exchange_errno;
       return -1;
     }
-    const int result = FileSystem::Rename(from, to);
+    if (RenameFails(b)) return -1;
+    return AfterRename(FileSystem::Exchange(a, b));
+  }
+
+  int Link(const char* existing, const char* new_name) override {
+    if (link_errno != 0) {
+      errno = link_errno;
+      return -1;
+    }
+    return FileSystem::Link(existing, new_name);
+  }
+
+ private:
+  bool RenameFails(const char* to) {
+    if (rename_errno == 0 || std::string(to).find(rename_fails_to) == std::string::npos) {
+      return false;
+    }
+    errno = rename_errno;
+    return true;
+  }
+  int AfterRename(int result) {
     if (signal_after_first_rename != 0 && renames_++ == 0) std::raise(signal_after_first_rename);
     return result;
   }
 
- private:
   // A write of at most what is left of write_budget; the two threads of a large output may write
   // at once.
   template <class Write>
