@@ -31,9 +31,9 @@ inline constexpr OpenDialogSettings kOpenDialog{"辞書を選択", "Korynファ�
 
 // The error box's text for an error that is not the engine's own.
 inline constexpr std::string_view kUnknownError = "不明なエラーが発生しました";
-// A path the system's code page cannot hold: %s stands for it.
+// A path the system's code page cannot hold: %s stands for it, in double quotes.
 inline constexpr std::string_view kUnfitName =
-    "%s の名前には、このシステムの文字コード (ANSI コードページ) にない文字があります。"
+    "ファイル名 %s には、このシステムの文字コード (ANSI コードページ) にない文字があります。"
     "その文字を使わない名前にしてください";
 
 }  // namespace velmora::form

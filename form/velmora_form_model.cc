@@ -116,7 +116,8 @@ std::optional<RunRequest> FormModel::Request() {
     std::optional<std::string> bytes = text_.PathBytes(text);
     if (!bytes) {
       std::string message(kUnfitName);
-      message.replace(message.find("%s"), 2, text);
+      // No name Windows takes holds a '"' or a control character: the quotes alone mark it off.
+      message.replace(message.find("%s"), 2, "\"" + text + "\"");
       view_.ShowError(message);
       return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/text/quoted_name.h"
 #include "engine/text/texts.h"
 #include "tests/support/files.h"
 
@@ -332,7 +333,8 @@ TEST_F(FormModelTest, FailedRunReturnsToIdleWithGuidanceThenShowsTheError) {
 
   std::vector<std::string> calls = view_.TakeCalls();
   ASSERT_EQ(view_.errors.size(), 1u);
-  EXPECT_EQ(view_.errors.front().rfind("ファイル " + unwritable + " を作成できません", 0), 0u)
+  EXPECT_EQ(
+      view_.errors.front().rfind("ファイル " + QuotedName(unwritable) + " を作成できません", 0), 0u)
       << view_.errors.front();
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(
@@ -355,8 +357,8 @@ TEST_F(FormModelTest, NameTheCodePageCannotHoldIsRefusedBeforeTheRun) {
     model_.ExeCvActionExecute();
     ASSERT_EQ(view_.errors.size(), 1u);
     EXPECT_EQ(view_.errors.front(),
-              unfit +
-                  " の名前には、このシステムの文字コード (ANSI コードページ) にない文字があります。"
+              "ファイル名 \"" + unfit +
+                  "\" には、このシステムの文字コード (ANSI コードページ) にない文字があります。"
                   "その文字を使わない名前にしてください");
     EXPECT_FALSE(view_.request_seen.has_value());
     EXPECT_EQ(view_.TakeCalls(), std::vector<std::string>{"error " + view_.errors.front()});
@@ -410,7 +412,7 @@ TEST_F(FormModelTest, ErrorsInHandlersGoToTheErrorBox) {
   } view;
   FormModel model(view, text_);
   model.RefSrcBtnClick();
-  EXPECT_EQ(view.errors, std::vector<std::string>{"ファイル /x/dict.txt は開けません"});
+  EXPECT_EQ(view.errors, std::vector<std::string>{"ファイル \"/x/dict.txt\" は開けません"});
 }
 
 }  // namespace

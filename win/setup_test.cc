@@ -24,7 +24,8 @@ using velmora::testing::TempDir;
 using velmora::testing::WriteFile;
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora";
-const wchar_t kOpenWithKey[] = L"Software\\Classes\\Applications\\velmora.exe\\shell\\open\\command";
+const wchar_t kOpenWithKey[] =
+    L"Software\\Classes\\Applications\\velmora.exe\\shell\\open\\command";
 const wchar_t kTextOpenWithKey[] = L"Software\\Classes\\.txt\\OpenWithList\\velmora.exe";
 
 std::filesystem::path KnownFolder(REFKNOWNFOLDERID folder) {
@@ -112,7 +113,8 @@ TEST(Setup, InstallsForTheUserOpensATextFileRunsAndUninstallsWithoutATrace) {
   }
 
   EXPECT_EQ(Started(L"setup /S", Wide(VELMORA_SETUP_PATH)).Wait(), 0u);
-  for (const wchar_t* file : {L"velmora.exe", L"velmora-cli.exe", L"README.txt", L"uninstall.exe"}) {
+  for (const wchar_t* file :
+       {L"velmora.exe", L"velmora-cli.exe", L"README.txt", L"uninstall.exe"}) {
     EXPECT_TRUE(std::filesystem::exists(folder / file)) << Utf8(file);
   }
   EXPECT_TRUE(std::filesystem::exists(shortcut));

@@ -16,7 +16,8 @@ using form::ControlKind;
 
 constexpr wchar_t kFormClass[] = L"VelmoraForm";
 constexpr wchar_t kPanelClass[] = L"VelmoraPanel";
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // The panel holds the operating controls, which the dialog manager takes Tab through.
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
@@ -38,15 +39,15 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM w_param, LPARAM l_pa
 
 void RegisterClasses(WNDPROC form_proc) {
   static const bool registered = [form_proc] {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS |
-                                                       ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.lpfnWndProc = form_proc;
     form.hInstance = Instance();
-    form.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
-                                               LR_DEFAULTSIZE | LR_SHARED));
+    form.hIcon = static_cast<HICON>(
+        LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     form.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), LR_SHARED));
@@ -78,14 +79,16 @@ WindowClass ClassOf(const form::ControlSpec& control) {
     case ControlKind::kTPanel:
       return {kPanelClass, 0, WS_EX_CONTROLPARENT};
     case ControlKind::kTLabel:
-      return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};  // short labels would wrap at 144 dpi
+      return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+              0};  // short labels would wrap at 144 dpi
     case ControlKind::kTEdit:
       return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::kTButton:
-      return {WC_BUTTONW,
-              WS_TABSTOP | BS_NOTIFY |
-                  (control.id == ControlId::kStartButton ? kStartButtonStyle : DWORD{BS_PUSHBUTTON}),
-              0};
+      return {
+          WC_BUTTONW,
+          WS_TABSTOP | BS_NOTIFY |
+              (control.id == ControlId::kStartButton ? kStartButtonStyle : DWORD{BS_PUSHBUTTON}),
+          0};
     case ControlKind::kTGroupBox:
       return {WC_BUTTONW, BS_GROUPBOX, 0};
     case ControlKind::kTCheckBox:
@@ -112,9 +115,9 @@ bool IsPushButton(ControlId id) {
 
 TVelmoraForm::TVelmoraForm(FileSystem& fs) : model_(*this, host_text_, fs) {
   RegisterClasses(FormProc);
-  window_ = CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            form::kClientWidth, form::kClientHeight, nullptr, nullptr, Instance(),
-                            this);
+  window_ =
+      CreateWindowExW(kFormExStyle, kFormClass, L"", kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      form::kClientWidth, form::kClientHeight, nullptr, nullptr, Instance(), this);
   if (window_ == nullptr) throw std::runtime_error("the window cannot be made");
   controls_[static_cast<int>(ControlId::kVelmoraForm)] = window_;
   wchar_t decimal[8] = L".";
@@ -141,7 +144,8 @@ void TVelmoraForm::BuildControls() {
             window_class.ex_style, window_class.name, Wide(control.caption).c_str(),
             WS_CHILD | WS_VISIBLE | window_class.style, 0, 0, 0, 0,
             controls_[static_cast<int>(HolderOf(control))],
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(control.id))),
+            reinterpret_cast<HMENU>(
+                static_cast<INT_PTR>(kFirstControlId + static_cast<int>(control.id))),
             Instance(), nullptr);
         if (control_window == nullptr) throw std::runtime_error("a control cannot be made");
         controls_[static_cast<int>(control.id)] = control_window;
@@ -183,7 +187,7 @@ void TVelmoraForm::Layout(int dpi) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     const GothicFont& font = control.font == form::FontRole::kStartButtonFont ? start_font_
                              : control.font == form::FontRole::kStatusBarFont ? status_font_
-                                                                               : form_font_;
+                                                                              : form_font_;
     SendMessageW(control_window, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), TRUE);
   }
   int parts[] = {form::Scale(form::kPanel0Width, dpi), -1};
@@ -211,7 +215,8 @@ void TVelmoraForm::OpenFiles(const std::vector<std::wstring>& paths) {
   std::vector<std::string> full_paths;
   for (const std::wstring& path : paths) {
     std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-    full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+    full.resize(
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
     full_paths.push_back(Utf8(full));
   }
   model_.FilesDropped(full_paths);
@@ -300,8 +305,7 @@ void TVelmoraForm::Command(int id, int notification) {
   }
 }
 
-LRESULT CALLBACK TVelmoraForm::FormProc(HWND window, UINT message, WPARAM w_param,
-                                        LPARAM l_param) {
+LRESULT CALLBACK TVelmoraForm::FormProc(HWND window, UINT message, WPARAM w_param, LPARAM l_param) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(l_param);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -320,9 +324,9 @@ LRESULT TVelmoraForm::WindowProcedure(UINT message, WPARAM w_param, LPARAM l_par
       Command(LOWORD(w_param), HIWORD(w_param));
       return 0;
     case DM_GETDEFID:
-      return MAKELRESULT(kFirstControlId + static_cast<int>(
-                                               form::FormModel::EnterTarget(FocusedControl())),
-                         DC_HASDEFID);
+      return MAKELRESULT(
+          kFirstControlId + static_cast<int>(form::FormModel::EnterTarget(FocusedControl())),
+          DC_HASDEFID);
     case WM_DROPFILES:
       DropFiles(reinterpret_cast<HDROP>(w_param));
       return 0;

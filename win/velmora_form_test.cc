@@ -6,15 +6,15 @@
 
 #include <commctrl.h>  // after windows.h, which it needs
 #include <dlgs.h>
-#include <shlobj.h>  // DROPFILES
 #include <gtest/gtest.h>
+#include <shlobj.h>  // DROPFILES
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -44,7 +44,8 @@ using velmora::testing::WriteFile;
 
 std::string WindowText(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return Utf8(text);
 }
 
@@ -181,7 +182,8 @@ class WindowTest : public ::testing::Test {
   std::string Status() const {
     HWND status = Control(ControlId::kStatusBar1);
     std::wstring text(LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0)) + 1, L'\0');
-    text.resize(LOWORD(SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(
+        LOWORD(SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()))));
     return Utf8(text);
   }
   bool Checked(ControlId id) const {
@@ -211,7 +213,8 @@ class WindowTest : public ::testing::Test {
 
   // Three entries and one line that is no entry.
   std::string MakeDictionary(const std::string& path) {
-    WriteFile(path, Cp932("■zebra : シマウマ\r\nnot an entry\r\n■apple : りんご\r\n■Cat : ねこ\r\n"));
+    WriteFile(path,
+              Cp932("■zebra : シマウマ\r\nnot an entry\r\n■apple : りんご\r\n■Cat : ねこ\r\n"));
     return path;
   }
 
@@ -261,7 +264,6 @@ TEST_F(WindowTest, TabRunsThroughTheControlsInTheirOrder) {
   }
   EXPECT_EQ(visited, expected);
 }
-
 
 // A file system whose reads of the dictionary wait until the test lets them go: the run is then
 // inside its loading, where the engine lets its host handle no events at all.
@@ -448,8 +450,8 @@ TEST_F(WindowTest, RunThroughTheWindowWritesWhatTheCommandLineWrites) {
 TEST_F(WindowTest, NameTheCodePageCannotHoldIsRefusedAndNothingIsWritten) {
   std::wstring folder = WidePath(dir_.path()) + L"\\한";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  HANDLE file = CreateFileW((folder + L"\\dict.txt").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW((folder + L"\\dict.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
   DropFiles(form_->Handle(), {folder + L"\\dict.txt"});
@@ -460,8 +462,9 @@ TEST_F(WindowTest, NameTheCodePageCannotHoldIsRefusedAndNothingIsWritten) {
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen().front().title, "Velmora");
   EXPECT_EQ(answerer.seen().front().text,
-            Utf8(folder) + "\\dict.txt の名前には、このシステムの文字コード (ANSI コードページ) "
-                           "にない文字があります。その文字を使わない名前にしてください");
+            "ファイル名 \"" + Utf8(folder) +
+                "\\dict.txt\" には、このシステムの文字コード (ANSI コードページ) "
+                "にない文字があります。その文字を使わない名前にしてください");
   std::vector<std::wstring> left;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     left.push_back(entry.path().filename().wstring());
@@ -500,7 +503,7 @@ TEST_F(WindowTest, WindowAnswersWhileTheRunLoads) {
   EXPECT_FALSE(panel_enabled);
   EXPECT_FALSE(start_enabled);
   EXPECT_EQ(Text(ControlId::kSourceEdit), ShownPath(other));  // the drop, taken during the run
-  EXPECT_TRUE(FileExists(Path("out.txt")));              // the run, on what it had read
+  EXPECT_TRUE(FileExists(Path("out.txt")));                   // the run, on what it had read
   EXPECT_FALSE(FileExists(Path("others.txt")));
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen().front().title, "ソート完了");
@@ -527,7 +530,9 @@ TEST_F(WindowTest, CloseDuringARunWaitsForItsEndThenEndsTheLoop) {
 }
 
 // The engine handles events every 16384 lines and 20000 comparisons; beside it, the window's
-// thread answers all along. Prints how long the longest answer took (no time is asserted).
+// thread answers all along. Prints how long the longest answer took while the run was in its
+// phases (the window's own work at the start and the end of a run, the closing message's box
+// made, is not the run's); no time is asserted.
 TEST_F(WindowTest, WindowAnswersThroughoutALargeRun) {
   bench::GeneratorOptions options;
   options.lines = 300000;
@@ -538,16 +543,24 @@ TEST_F(WindowTest, WindowAnswersThroughoutALargeRun) {
   std::atomic<bool> running{true};
   int probes = 0, unanswered = 0;
   auto longest = 0ms;
+  auto in_a_phase = [this] {
+    std::string status = Status();
+    return status.size() > 3 && status.compare(status.size() - 3, 3, "...") == 0;
+  };
   std::thread prober([&] {
     while (running) {
+      bool phase_before = in_a_phase();
       auto sent = std::chrono::steady_clock::now();
       DWORD_PTR result = 0;
       if (!SendMessageTimeoutW(form_->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result)) {
         ++unanswered;
       }
-      longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now() - sent));
-      ++probes;
+      auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - sent);
+      if (phase_before && in_a_phase()) {
+        longest = std::max(longest, took);
+        ++probes;
+      }
       std::this_thread::sleep_for(10ms);
     }
   });
@@ -560,8 +573,10 @@ TEST_F(WindowTest, WindowAnswersThroughoutALargeRun) {
   prober.join();
   EXPECT_EQ(unanswered, 0);
   EXPECT_GT(probes, 10);
-  std::printf("window: %d messages sent during a run of %lld lines, the longest answered in %lld ms\n",
-              probes, static_cast<long long>(options.lines), static_cast<long long>(longest.count()));
+  std::printf(
+      "window: %d messages answered during the phases of a run of %lld lines, the longest "
+      "in %lld ms\n",
+      probes, static_cast<long long>(options.lines), static_cast<long long>(longest.count()));
 }
 
 // What a control's text needs, measured with the font the control has: its width, and whether
@@ -586,7 +601,8 @@ Measure MeasureText(HWND control, const std::string& text) {
   SelectObject(dc, before);
   ReleaseDC(control, dc);
   // TMPF_FIXED_PITCH set means a variable pitch.
-  return {static_cast<int>(size.cx), Utf8(face), (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0};
+  return {static_cast<int>(size.cx), Utf8(face),
+          (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0};
 }
 
 // The window at 96 dpi, as the system gives it, and moved to a monitor of 144 dpi.

@@ -20,12 +20,14 @@ std::string TVelmoraForm::Text(ControlId control) const {
   if (control == ControlId::kStatusPanel0) {
     HWND status = ControlHandle(ControlId::kStatusBar1);
     std::wstring text(LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, 0, 0)) + 1, L'\0');
-    text.resize(LOWORD(SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()))));
+    text.resize(
+        LOWORD(SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()))));
     return Utf8(text);
   }
   HWND window = ControlHandle(control);
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return Utf8(text);
 }
 
