@@ -47,8 +47,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
   }
   try {
     velmora::win::TVelmoraForm VelmoraForm;
-    VelmoraForm.Show(show_command);
     VelmoraForm.OpenFiles(CommandLineFiles());
+    VelmoraForm.Show(show_command);
     VelmoraForm.RunMessageLoop();
   } catch (...) {
     velmora::win::ShowMessageBox(

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
+#include "velmora_version.h"
 #include "win/program_window.h"
 #include "win/wide_text.h"
 
@@ -40,6 +42,27 @@ TEST(StartUp, SecondCopyEndsAtOnceWith255AndTheFirstTakesItsFileAsADrop) {
   EXPECT_NE(later_window, nullptr) << "a copy after the first starts";
   PostMessageW(later_window, WM_CLOSE, 0, 0);
   EXPECT_EQ(later.Wait().exit_status, 0);
+}
+
+// The version resource carries the number every program shows (velmora-cli --version, the
+// window's title), and the icon and the manifest are there.
+TEST(Program, CarriesTheVersionTheIconAndTheManifest) {
+  std::wstring program = Wide(VELMORA_WINDOW_PATH);
+  DWORD size = GetFileVersionInfoSizeW(program.c_str(), nullptr);
+  ASSERT_GT(size, 0u);
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, size, info.data()));
+  wchar_t* version = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\ProductVersion",
+                             reinterpret_cast<void**>(&version), &length));
+  EXPECT_EQ(Utf8(std::wstring(version, length - 1)), kVersionText);
+
+  HMODULE resources = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(resources, nullptr);
+  EXPECT_NE(FindResourceW(resources, MAKEINTRESOURCEW(1), RT_GROUP_ICON), nullptr);
+  EXPECT_NE(FindResourceW(resources, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST), nullptr);
+  FreeLibrary(resources);
 }
 
 }  // namespace

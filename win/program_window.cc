@@ -7,7 +7,10 @@ namespace velmora::win {
 
 HWND WaitForProgramWindow() {
   HWND window = nullptr;
-  WaitUntil([&] { return (window = FindWindowW(L"VelmoraForm", nullptr)) != nullptr; });
+  WaitUntil([&] {
+    window = FindWindowW(L"VelmoraForm", nullptr);
+    return window != nullptr && IsWindowVisible(window);
+  });
   return window;
 }
 

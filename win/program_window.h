@@ -14,7 +14,7 @@
 
 namespace velmora::win {
 
-// The main window of a copy of velmora.exe, once one is up.
+// The main window of a copy of velmora.exe, once one is shown.
 HWND WaitForProgramWindow();
 
 // A control of that window, by its id in the control table.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -170,6 +171,9 @@ class WindowTest : public ::testing::Test {
     form_.emplace();
     form_->Show(SW_SHOWNORMAL);
     Idle();
+    if (const char* system_dpi = std::getenv("VELMORA_SYSTEM_DPI")) {
+      ASSERT_EQ(form_->Dpi(), std::atoi(system_dpi)) << "the window starts at the system's dpi";
+    }
   }
 
   // A file of the test's folder, as Windows names it.
@@ -235,6 +239,7 @@ TEST_F(WindowTest, StartsWithTitleTextsAndGuidance) {
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_NE(GetClassLongPtrW(form_->Handle(), GCLP_HICON), 0u) << "the program's icon";
   for (const form::ControlSpec& control : form::Controls()) {
     if (control.kind == form::ControlKind::kTStatusPanel ||
         control.kind == form::ControlKind::kTStatusBar || control.id == ControlId::kVelmoraForm) {
@@ -697,6 +702,48 @@ TEST_P(WindowAtDpiTest, EveryTextFitsItsControlInAProportionalGothicFace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowAtDpiTest, ::testing::Values(96, 144));
+
+// The system's dpi, as Wine reads it when a program starts; set back when the test is over.
+class SystemDpi {
+ public:
+  explicit SystemDpi(DWORD dpi) {
+    DWORD size = sizeof before_;
+    had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &before_,
+                        &size) == ERROR_SUCCESS;
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &dpi, sizeof dpi);
+  }
+  ~SystemDpi() {
+    if (had_) {
+      RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels", REG_DWORD, &before_, sizeof before_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"LogPixels");
+    }
+  }
+
+ private:
+  static constexpr wchar_t kKey[] = L"Control Panel\\Desktop";
+  DWORD before_ = 0;
+  bool had_ = false;
+};
+
+// The window started on a system of 144 dpi, rather than moved there: the same tests, in a copy
+// of this program started with the system at that dpi.
+TEST(WindowAtSystemDpiTest, StartsLaidOutAt144Dpi) {
+  if (GetACP() != 932) GTEST_SKIP() << "the ANSI code page is " << GetACP() << ", not 932";
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  TempDir dir;
+  velmora::testing::ChildOutcome child;
+  {
+    SystemDpi dpi(144);
+    SetEnvironmentVariableA("VELMORA_SYSTEM_DPI", "144");
+    child = velmora::testing::RunChild(
+        dir, {program, "--gtest_brief=1", "--gtest_filter=Dpi/*:WindowTest.StartsWith*"});
+    SetEnvironmentVariableA("VELMORA_SYSTEM_DPI", nullptr);
+  }
+  EXPECT_EQ(child.exit_status, 0) << child.out << child.err;
+  EXPECT_NE(child.out.find("[  PASSED  ] 5 tests."), std::string::npos) << child.out;
+}
 
 }  // namespace
 }  // namespace velmora::win
