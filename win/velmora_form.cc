@@ -358,6 +358,15 @@ LRESULT TVelmoraForm::WindowProcedure(UINT message, WPARAM w_param, LPARAM l_par
     case WM_CLOSE:
       if (model_.CloseQuery()) DestroyWindow(window_);
       return 0;
+    case WM_QUERYENDSESSION:
+      // Signing out or shutting down during a run waits, as closing the window does: Windows asks
+      // the user, showing why, rather than end the run half way.
+      if (model_.Executing()) {
+        ShutdownBlockReasonCreate(window_, L"辞書を変換しています");
+        return FALSE;
+      }
+      ShutdownBlockReasonDestroy(window_);
+      return TRUE;
     default:
       break;
   }

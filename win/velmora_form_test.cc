@@ -478,7 +478,8 @@ TEST_F(WindowTest, NameTheCodePageCannotHoldIsRefusedAndNothingIsWritten) {
 }
 
 // While the engine is inside its loading, where it lets its host handle nothing, the window still
-// answers at once: it shows the run locked and busy, and takes a drop.
+// answers at once: it shows the run locked and busy, takes a drop, and holds off the end of the
+// user's session.
 TEST_F(WindowTest, WindowAnswersWhileTheRunLoads) {
   HeldReadFileSystem held;
   form_.reset();
@@ -486,13 +487,14 @@ TEST_F(WindowTest, WindowAnswersWhileTheRunLoads) {
   form_->Show(SW_SHOWNORMAL);
   ASSERT_NO_FATAL_FAILURE(ReadyToRun());
   std::string other = MakeDictionary(Path("other.txt"));
-  bool answered = false;
+  bool answered = false, ends_session = true;
   std::string status;
   bool panel_enabled = true, start_enabled = true;
   std::thread watcher([&] {
     if (WaitForSingleObject(held.reading, 30000) == WAIT_OBJECT_0) {
       DWORD_PTR result = 0;
       answered = SendMessageTimeoutW(form_->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+      ends_session = SendMessageW(form_->Handle(), WM_QUERYENDSESSION, 0, 0);
       status = Status();
       panel_enabled = Enabled(ControlId::kOpePanel);
       start_enabled = Enabled(ControlId::kStartButton);
@@ -504,6 +506,8 @@ TEST_F(WindowTest, WindowAnswersWhileTheRunLoads) {
   SendMessageW(Control(ControlId::kStartButton), BM_CLICK, 0, 0);
   watcher.join();
   EXPECT_TRUE(answered);
+  EXPECT_FALSE(ends_session) << "signing out waits for the run";
+  EXPECT_TRUE(SendMessageW(form_->Handle(), WM_QUERYENDSESSION, 0, 0));
   EXPECT_EQ(status, "読み込み中...");
   EXPECT_FALSE(panel_enabled);
   EXPECT_FALSE(start_enabled);
