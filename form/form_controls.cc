@@ -14,7 +14,7 @@ using enum FontRole;
 
 // One row a control.
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {kVelmoraForm, "VelmoraForm", kTForm, kNone, {0, 0, kClientWidth, kClientHeight}, "", -1,
      kFormFont},
     {kStatusBar1, "StatusBar1", kTStatusBar, kVelmoraForm,
@@ -82,18 +82,18 @@ constexpr std::array<ControlId, kRemovalOptionCount> kOptionBoxes = {
 constexpr const char* kGothicFamilies[] = {"ＭＳ Ｐゴシック", "IPAPGothic", "Noto Sans CJK JP",
                                            "Yu Gothic UI", "Meiryo UI"};
 
-constexpr FontSpec kFormFace{kGothicFamilies, 15, false};
-constexpr FontSpec kStartButtonFace{kGothicFamilies, 16, true};
+constexpr FontSetting kFormFace{kGothicFamilies, 15, false};
+constexpr FontSetting kStartButtonFace{kGothicFamilies, 16, true};
 // Status bars on the desktop the window was drawn for set their text in 9 points, 12 pixels at 96
 // dpi; at the form's 15 pixels the longer guidance texts would not fit panel 0.
-constexpr FontSpec kStatusBarFace{kGothicFamilies, 12, false};
+constexpr FontSetting kStatusBarFace{kGothicFamilies, 12, false};
 
 bool TakesFocus(ControlKind kind) {
   return kind == kTEdit || kind == kTButton || kind == kTCheckBox;
 }
 
 void AppendTabOrder(ControlId parent, std::vector<ControlId>& order) {
-  for (const ControlSpec& control : kControls) {  // in tab order within each parent
+  for (const ControlRow& control : kControls) {  // in tab order within each parent
     if (control.parent != parent || control.tab < 0) continue;
     if (TakesFocus(control.kind)) order.push_back(control.id);
     AppendTabOrder(control.id, order);
@@ -102,9 +102,9 @@ void AppendTabOrder(ControlId parent, std::vector<ControlId>& order) {
 
 }  // namespace
 
-std::span<const ControlSpec> Controls() { return kControls; }
+std::span<const ControlRow> Controls() { return kControls; }
 
-const ControlSpec& Control(ControlId id) {
+const ControlRow& Control(ControlId id) {
   assert(id != kNone);
   return kControls[static_cast<int>(id)];
 }
@@ -119,7 +119,7 @@ std::vector<ControlId> TabOrder() {
   return order;
 }
 
-const FontSpec& Font(FontRole role) {
+const FontSetting& Font(FontRole role) {
   switch (role) {
     case kStartButtonFont:
       return kStartButtonFace;

@@ -6,7 +6,7 @@
 // order, so a toolkit that orders its controls by creation (Win32) gets the tab order by building
 // them row by row. Captions are UTF-8.
 //
-//   for (const ControlSpec& control : Controls()) Build(control.id, Scale(control.place, dpi));
+//   for (const ControlRow& control : Controls()) Build(control.id, Scale(control.place, dpi));
 #pragma once
 
 #include <array>
@@ -73,7 +73,7 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-struct ControlSpec {
+struct ControlRow {
   ControlId id;
   const char* name;  // the control's name, as the window's objects carry it
   ControlKind kind;
@@ -84,7 +84,7 @@ struct ControlSpec {
   FontRole font;
 };
 
-struct FontSpec {
+struct FontSetting {
   // The face the window was drawn for first, then the Japanese gothic faces that take its place
   // where it is missing (Debian, Wine, a Windows without it).
   std::span<const char* const> families;
@@ -105,8 +105,8 @@ constexpr Rect ProgressBarPlace(int status_width, int status_height) {
 }
 
 // Every row, parent before child, each parent's children in tab order.
-std::span<const ControlSpec> Controls();
-const ControlSpec& Control(ControlId id);
+std::span<const ControlRow> Controls();
+const ControlRow& Control(ControlId id);
 
 // The check box of each removal option, indexed by RemovalOption.
 ControlId OptionBox(RemovalOption option);
@@ -115,7 +115,7 @@ const std::array<ControlId, kRemovalOptionCount>& OptionBoxes();
 // The controls the focus visits, in the order Tab takes it through the whole window.
 std::vector<ControlId> TabOrder();
 
-const FontSpec& Font(FontRole role);
+const FontSetting& Font(FontRole role);
 
 // pixels at 96 dpi as pixels at dpi, rounded to the nearest.
 int Scale(int pixels, int dpi);

@@ -26,7 +26,7 @@ TEST(FormControlsTest, OptionBoxesFollowTheRemovalOptionsAndNamesAreUnique) {
                                              "DelBunCheckBox", "DelHenkaCheckBox", "DelLvlCheckBox",
                                              "DelHosokuCheckBox", "DelExplCheckBox"}));
   std::set<std::string> names;
-  for (const ControlSpec& control : Controls()) {
+  for (const ControlRow& control : Controls()) {
     EXPECT_TRUE(names.insert(control.name).second) << control.name;
     if (control.id != kVelmoraForm) {
       EXPECT_LT(control.parent, control.id) << control.name;

@@ -29,13 +29,13 @@ using form::ControlId;
 using form::ControlKind;
 
 QFont GothicFont(form::FontRole role) {
-  const form::FontSpec& spec = form::Font(role);
+  const form::FontSetting& setting = form::Font(role);
   QFont font;
   QStringList families;
-  for (const char* family : spec.families) families << QString::fromUtf8(family);
+  for (const char* family : setting.families) families << QString::fromUtf8(family);
   font.setFamilies(families);
-  font.setPixelSize(spec.pixel_height);
-  font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+  font.setPixelSize(setting.pixel_height);
+  font.setWeight(setting.bold ? QFont::Bold : QFont::Normal);
   return font;
 }
 
@@ -61,7 +61,7 @@ TVelmoraForm::TVelmoraForm(FormDialogs& dialogs, QWidget* parent)
 
 void TVelmoraForm::BuildControls() {
   controls_[static_cast<int>(ControlId::kVelmoraForm)] = this;
-  for (const form::ControlSpec& control : form::Controls()) {
+  for (const form::ControlRow& control : form::Controls()) {
     if (control.id == ControlId::kVelmoraForm) continue;
     QWidget* widget = BuildControl(control, Widget(control.parent));
     widget->setObjectName(QString::fromLatin1(control.name));
@@ -71,7 +71,7 @@ void TVelmoraForm::BuildControls() {
   }
 }
 
-QWidget* TVelmoraForm::BuildControl(const form::ControlSpec& control, QWidget* parent) {
+QWidget* TVelmoraForm::BuildControl(const form::ControlRow& control, QWidget* parent) {
   QString caption = QString::fromUtf8(control.caption);
   switch (control.kind) {
     case ControlKind::kTStatusBar: {

@@ -56,7 +56,7 @@ class TVelmoraForm : public QWidget, private form::FormView {
 
  private:
   void BuildControls();
-  QWidget* BuildControl(const form::ControlSpec& control, QWidget* parent);
+  QWidget* BuildControl(const form::ControlRow& control, QWidget* parent);
   void SetTabOrder();
   void FormCreate();
   void FormShow();

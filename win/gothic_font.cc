@@ -33,15 +33,15 @@ std::wstring InstalledFamily(std::span<const char* const> families) {
   return Wide(families.front());
 }
 
-GothicFont::GothicFont(const form::FontSpec& spec, int dpi) {
+GothicFont::GothicFont(const form::FontSetting& setting, int dpi) {
   LOGFONTW font{};
   // The character height, rounded down where places round to the nearest pixel, so that a text
   // that fits its control at 96 dpi fits it at any dpi.
-  font.lfHeight = -(spec.pixel_height * dpi / USER_DEFAULT_SCREEN_DPI);
-  font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+  font.lfHeight = -(setting.pixel_height * dpi / USER_DEFAULT_SCREEN_DPI);
+  font.lfWeight = setting.bold ? FW_BOLD : FW_NORMAL;
   font.lfCharSet = SHIFTJIS_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;
-  InstalledFamily(spec.families).copy(font.lfFaceName, LF_FACESIZE - 1);
+  InstalledFamily(setting.families).copy(font.lfFaceName, LF_FACESIZE - 1);
   font_ = CreateFontIndirectW(&font);
 }
 

@@ -24,7 +24,7 @@ std::wstring InstalledFamily(std::span<const char* const> families);
 class GothicFont {
  public:
   GothicFont() = default;
-  GothicFont(const form::FontSpec& spec, int dpi);
+  GothicFont(const form::FontSetting& setting, int dpi);
   ~GothicFont();
   GothicFont(GothicFont&& other) noexcept;
   GothicFont& operator=(GothicFont&& other) noexcept;

@@ -30,11 +30,7 @@ HWND ControlOf(HWND form, form::ControlId id) {
   return search.found;
 }
 
-std::string ControlText(HWND form, form::ControlId id) {
-  wchar_t text[MAX_PATH] = {};
-  SendMessageW(ControlOf(form, id), WM_GETTEXT, MAX_PATH, reinterpret_cast<LPARAM>(text));
-  return Utf8(text);
-}
+std::string ControlText(HWND form, form::ControlId id) { return WindowText(ControlOf(form, id)); }
 
 HWND WaitForDialog(std::wstring_view title) {
   std::wstring wanted(title);

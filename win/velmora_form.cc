@@ -23,7 +23,7 @@ constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-// The panel passes its controls' notifications to the form, as a VCL panel would.
+// The panel passes its controls' notifications on to the form, which handles every control's.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM w_param, LPARAM l_param) {
   switch (message) {
     case WM_COMMAND:
@@ -70,7 +70,7 @@ struct WindowClass {
 };
 constexpr DWORD kStartButtonStyle = BS_DEFPUSHBUTTON | WS_DISABLED;  // until the action is enabled
 
-WindowClass ClassOf(const form::ControlSpec& control) {
+WindowClass ClassOf(const form::ControlRow& control) {
   switch (control.kind) {
     case ControlKind::kTStatusBar:
       return {STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
@@ -79,8 +79,8 @@ WindowClass ClassOf(const form::ControlSpec& control) {
     case ControlKind::kTPanel:
       return {kPanelClass, 0, WS_EX_CONTROLPARENT};
     case ControlKind::kTLabel:
-      return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX,
-              0};  // short labels would wrap at 144 dpi
+      // Without SS_LEFTNOWORDWRAP a short label wraps at 144 dpi.
+      return {WC_STATICW, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case ControlKind::kTEdit:
       return {WC_EDITW, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::kTButton:
@@ -102,7 +102,7 @@ WindowClass ClassOf(const form::ControlSpec& control) {
 
 // The window that holds a control: a group box is a frame drawn on the panel, which holds the
 // options too.
-ControlId HolderOf(const form::ControlSpec& control) {
+ControlId HolderOf(const form::ControlRow& control) {
   return control.parent == ControlId::kGroupBox1 ? form::Control(control.parent).parent
                                                  : control.parent;
 }
@@ -136,7 +136,7 @@ TVelmoraForm::~TVelmoraForm() {
 // holder's children come in tab order too.
 void TVelmoraForm::BuildControls() {
   auto build = [this](auto& build_children, ControlId parent) -> void {
-    for (const form::ControlSpec& control : form::Controls()) {
+    for (const form::ControlRow& control : form::Controls()) {
       if (control.parent != parent) continue;
       WindowClass window_class = ClassOf(control);
       if (window_class.name != nullptr) {
@@ -174,7 +174,7 @@ void TVelmoraForm::Layout(int dpi) {
                form::Scale(form::kClientHeight, dpi) + (window.bottom - window.top) - client.bottom,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-  for (const form::ControlSpec& control : form::Controls()) {
+  for (const form::ControlRow& control : form::Controls()) {
     HWND control_window = ControlHandle(control.id);
     if (control.id == ControlId::kVelmoraForm || control_window == nullptr) continue;
     form::Rect place = form::Scale(control.place, dpi);
@@ -272,7 +272,7 @@ void TVelmoraForm::HandleMessagesUntil(HANDLE done) {
 // The button Enter presses looks like it: the model's choice for the control with the focus.
 void TVelmoraForm::ShowDefaultButton(ControlId focused) {
   ControlId target = form::FormModel::EnterTarget(focused);
-  for (const form::ControlSpec& control : form::Controls()) {
+  for (const form::ControlRow& control : form::Controls()) {
     if (!IsPushButton(control.id)) continue;
     HWND button = ControlHandle(control.id);
     DWORD style = static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE));

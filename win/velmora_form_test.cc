@@ -43,13 +43,6 @@ using velmora::testing::ReadFile;
 using velmora::testing::TempDir;
 using velmora::testing::WriteFile;
 
-std::string WindowText(HWND window) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return Utf8(text);
-}
-
 // A path of the tests' support (the ANSI code page's bytes) as Windows' W calls take it, and as
 // the window shows it.
 std::wstring WidePath(const std::string& ansi) { return Wide(ansi, CP_ACP); }
@@ -209,7 +202,7 @@ class WindowTest : public ::testing::Test {
 
   ControlId Focused() const {
     HWND focused = GetFocus();
-    for (const form::ControlSpec& control : form::Controls()) {
+    for (const form::ControlRow& control : form::Controls()) {
       if (Control(control.id) == focused) return control.id;
     }
     return ControlId::kNone;
@@ -240,7 +233,7 @@ TEST_F(WindowTest, StartsWithTitleTextsAndGuidance) {
   EXPECT_FALSE(style & WS_THICKFRAME);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_NE(GetClassLongPtrW(form_->Handle(), GCLP_HICON), 0u) << "the program's icon";
-  for (const form::ControlSpec& control : form::Controls()) {
+  for (const form::ControlRow& control : form::Controls()) {
     if (control.kind == form::ControlKind::kTStatusPanel ||
         control.kind == form::ControlKind::kTStatusBar || control.id == ControlId::kVelmoraForm) {
       continue;
@@ -644,7 +637,7 @@ TEST_P(WindowAtDpiTest, ControlsHaveTheirPlacesAndSizes) {
   GetClientRect(form_->Handle(), &client);
   EXPECT_EQ(client.right, form::Scale(form::kClientWidth, dpi));
   EXPECT_EQ(client.bottom, form::Scale(form::kClientHeight, dpi));
-  for (const form::ControlSpec& control : form::Controls()) {
+  for (const form::ControlRow& control : form::Controls()) {
     if (control.id == ControlId::kVelmoraForm || control.id == ControlId::kStatusPanel0) continue;
     EXPECT_EQ(PlaceOf(control.id), form::Scale(control.place, dpi)) << control.name;
   }
@@ -666,7 +659,7 @@ TEST_P(WindowAtDpiTest, EveryTextFitsItsControlInAProportionalGothicFace) {
     EXPECT_NE(measure.face, "") << form::Control(id).name;
   };
   int check_box = GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi));
-  for (const form::ControlSpec& control : form::Controls()) {
+  for (const form::ControlRow& control : form::Controls()) {
     int width = form::Scale(control.place.width, dpi);
     switch (control.kind) {
       case form::ControlKind::kTLabel:

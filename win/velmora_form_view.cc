@@ -24,11 +24,7 @@ std::string TVelmoraForm::Text(ControlId control) const {
         LOWORD(SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()))));
     return Utf8(text);
   }
-  HWND window = ControlHandle(control);
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return Utf8(text);
+  return WindowText(ControlHandle(control));
 }
 
 void TVelmoraForm::SetText(ControlId control, std::string_view text) {

@@ -23,6 +23,14 @@ std::string Utf8(std::wstring_view wide) {
   return bytes;
 }
 
+// WM_GETTEXT rather than GetWindowTextW, which reads no control of another process.
+std::string WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  text.resize(static_cast<size_t>(
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return Utf8(text);
+}
+
 std::optional<std::string> AnsiBytes(std::wstring_view text) {
   if (text.empty()) return std::string();
   // A system whose ANSI code page is UTF-8 holds every name, and takes no flags for it.

@@ -19,6 +19,10 @@ std::wstring Wide(std::string_view bytes, UINT code_page = CP_UTF8);
 // UTF-16 as UTF-8.
 std::string Utf8(std::wstring_view wide);
 
+// The text of a window (a control's, a dialog's title) as UTF-8, of this thread or another, of
+// this process or another.
+std::string WindowText(HWND window);
+
 // text as the ANSI code page holds it; nothing when a character has no place there (Windows would
 // put '?' or a look-alike in its place, a name no file has).
 std::optional<std::string> AnsiBytes(std::wstring_view text);
