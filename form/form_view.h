@@ -2,7 +2,9 @@
 //
 // Each window implements it on its toolkit's controls, named by the control table's ids
 // (form_controls.h): Qt's widgets in ui/, Windows' own controls in win/; the model's tests
-// implement it with plain fields. Texts are UTF-8. Every call comes on the window's thread.
+// implement it with plain fields. Texts are UTF-8. Every call comes on the window's thread. A
+// window starts with its controls as the table has them, the start button disabled and panel 0
+// empty; the model tells it every change from there.
 #pragma once
 
 #include <optional>
