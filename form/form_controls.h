@@ -64,6 +64,7 @@ enum class FontRole {
   kStartButtonFont,  // the start button's own, larger and bold
   kStatusBarFont,    // smaller than the form's, so that the longest guidance text fits panel 0
 };
+inline constexpr int kFontRoleCount = 3;
 
 struct Rect {
   int left = 0;

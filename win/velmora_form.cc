@@ -161,9 +161,11 @@ void TVelmoraForm::BuildControls() {
 // table, the options to the group box that frames them.
 void TVelmoraForm::Layout(int dpi) {
   dpi_ = dpi;
-  form_font_ = GothicFont(form::Font(form::FontRole::kFormFont), dpi);
-  start_font_ = GothicFont(form::Font(form::FontRole::kStartButtonFont), dpi);
-  status_font_ = GothicFont(form::Font(form::FontRole::kStatusBarFont), dpi);
+  // The fonts the controls have now go once the controls have the new ones.
+  std::array<GothicFont, form::kFontRoleCount> fonts;
+  for (int role = 0; role < form::kFontRoleCount; ++role) {
+    fonts[role] = GothicFont(form::Font(static_cast<form::FontRole>(role)), dpi);
+  }
 
   // The frame as the window has it now, at its dpi (which WM_DPICHANGED has already given it).
   RECT window, client;
@@ -185,14 +187,13 @@ void TVelmoraForm::Layout(int dpi) {
     }
     SetWindowPos(control_window, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    const GothicFont& font = control.font == form::FontRole::kStartButtonFont ? start_font_
-                             : control.font == form::FontRole::kStatusBarFont ? status_font_
-                                                                              : form_font_;
-    SendMessageW(control_window, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), TRUE);
+    HFONT font = fonts[static_cast<int>(control.font)].handle();
+    SendMessageW(control_window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   int parts[] = {form::Scale(form::kPanel0Width, dpi), -1};
   SendMessageW(ControlHandle(ControlId::kStatusBar1), SB_SETPARTS, std::size(parts),
                reinterpret_cast<LPARAM>(parts));
+  fonts_.swap(fonts);
 }
 
 void TVelmoraForm::Show(int show_command) {

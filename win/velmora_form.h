@@ -102,7 +102,7 @@ class TVelmoraForm : private form::FormView {
   // Every control, indexed by form::ControlId; the form itself at kVelmoraForm.
   std::array<HWND, form::kControlCount> controls_{};
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
-  GothicFont form_font_, start_font_, status_font_;
+  std::array<GothicFont, form::kFontRoleCount> fonts_;  // indexed by form::FontRole
   bool start_enabled_ = false;  // the start action's state, which the start button shows
   bool panel_enabled_ = true;
   bool busy_cursor_ = false;
