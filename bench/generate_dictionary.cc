@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/dictionary_generator.h"
-#include "bench/generator/line_file_writer.h"
-#include "bench/generator/random.h"
+#include "tests/generator/dictionary_generator.h"
+#include "tests/generator/line_file_writer.h"
+#include "tests/generator/random.h"
 
 namespace {
 
-using velmora::bench::GeneratorOptions;
+using velmora::testing::GeneratorOptions;
 
 constexpr uint64_t kShuffleStream = 0x73687566666C6521;
 constexpr const char* kUsage =
@@ -50,7 +50,7 @@ bool Parse(int argc, char** argv, CommandLine& command) {
     if (arg == "--shuffle") {
       command.shuffle = true;
     } else if (arg == "--slash-examples") {
-      command.options.examples = velmora::bench::ExampleStyle::kSlash;
+      command.options.examples = velmora::testing::ExampleStyle::kSlash;
     } else if (arg == "--seed") {
       if (!has_value || !ParseNumber(argv[++k], command.options.seed)) return false;
     } else if (arg == "--rejected") {
@@ -68,17 +68,17 @@ bool Parse(int argc, char** argv, CommandLine& command) {
 }
 
 // Keeps every line in one buffer, then writes them in a seeded random order.
-void WriteShuffled(const CommandLine& command, velmora::bench::LineFileWriter& out) {
+void WriteShuffled(const CommandLine& command, velmora::testing::LineFileWriter& out) {
   std::string bytes;
   std::vector<uint64_t> starts;
-  velmora::bench::GenerateDictionary(command.options, [&](std::string_view line) {
+  velmora::testing::GenerateDictionary(command.options, [&](std::string_view line) {
     starts.push_back(bytes.size());
     bytes += line;
   });
   starts.push_back(bytes.size());
   std::vector<uint32_t> order(starts.size() - 1);
   for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-  velmora::bench::Random random(command.options.seed ^ kShuffleStream);
+  velmora::testing::Random random(command.options.seed ^ kShuffleStream);
   random.Shuffle(std::span(order));
   for (uint32_t k : order) {
     out.Write(std::string_view(bytes).substr(starts[k], starts[k + 1] - starts[k]));
@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    velmora::bench::LineFileWriter out(command.output);
+    velmora::testing::LineFileWriter out(command.output);
     if (command.shuffle) {
       WriteShuffled(command, out);
     } else {
-      velmora::bench::GenerateDictionary(command.options,
-                                         [&](std::string_view line) { out.Write(line); });
+      velmora::testing::GenerateDictionary(command.options,
+                                           [&](std::string_view line) { out.Write(line); });
     }
     out.Commit();
   } catch (const std::exception& e) {

@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/line_file_writer.h"
-#include "bench/generator/loaded_orders.h"
 #include "engine/rules/headword_key.h"
 #include "engine/text/bytes.h"
+#include "tests/generator/line_file_writer.h"
+#include "tests/generator/loaded_orders.h"
 
 namespace {
 
@@ -83,15 +83,15 @@ int main(int argc, char** argv) {
     if (limit >= 0 && static_cast<size_t>(limit) < lines.size())
       lines.resize(static_cast<size_t>(limit));
     const int32_t n = static_cast<int32_t>(lines.size());
-    velmora::bench::LineFileWriter out{std::string(args[2])};
+    velmora::testing::LineFileWriter out{std::string(args[2])};
     if (args[0] == "twice") {
       for (int copy = 0; copy < 2; ++copy) {
         for (std::string_view line : lines) out.Write(line);
       }
     } else {
       const std::vector<int32_t> order = args[0] == "organ-pipe"
-                                             ? velmora::bench::OrganPipeOrder(n)
-                                             : velmora::bench::QuicksortAdversaryOrder(n);
+                                             ? velmora::testing::OrganPipeOrder(n)
+                                             : velmora::testing::QuicksortAdversaryOrder(n);
       for (int32_t place : order) out.Write(lines[static_cast<size_t>(place)]);
     }
     out.Commit();

@@ -3,23 +3,24 @@
 // Exit status: 0 the conversion completed, 3 it stopped at too many bad lines (only the log was
 // written), 1 a file could not be read or written (standard output included), 2 the command line
 // was wrong (an output name whose log would replace a file included, and on Windows a name the
-// ANSI code page cannot hold). SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break
-// and closing the console) remove the run's temporary files and end it as the signal would
-// (run_signals.h).
+// ANSI code page cannot hold) or VELMORA_SCANS names a scan level this processor cannot run.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break and closing the console)
+// remove the run's temporary files and end it as the signal would (run_signals.h).
 #include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "cli/terminal_host.h"
 #include "cli/terminal_text.h"
+#include "engine/io/file_error.h"
 #include "engine/io/replacing_file.h"
 #include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
 #include "engine/simd/scan_level.h"
-#include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "engine/text/quoted_name.h"
 #include "velmora_version.h"
@@ -72,6 +73,13 @@ bool OutputIsStandardOutput(const velmora::RunRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: --version tells the level, and a run must never take another.
+  try {
+    velmora::SetScanLevel(std::getenv("VELMORA_SCANS"));
+  } catch (const velmora::ScanLevelError& e) {
+    PrintError(e.what());
+    return kExitUsage;
+  }
   CLI::App app{
       "Sorts an English-Japanese dictionary (code page 932, one entry per line) by\n"
       "headword, strips the selected fields and writes the result and a log beside it.",

@@ -5,4 +5,3 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # Not our code: our warning flags (and -Werror) are not its business.
 target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)

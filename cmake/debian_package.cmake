@@ -1,5 +1,5 @@
 # The Debian package that scripts/package builds: both programs, their man pages, the desktop
-# entry and the icon. The libraries it needs are worked out by dpkg-shlibdeps; what Qt loads at
+# entry, the icon and the licence as Debian keeps it (/usr/share/doc/velmora/copyright). The libraries it needs are worked out by dpkg-shlibdeps; what Qt loads at
 # run time (the X11 platform plugin) and the font the window asks for are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
@@ -20,4 +20,23 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The copyright file in Debian's machine-readable form, made from LICENSE: its text as the
+# licence's body, each line indented by one space and an empty line written as " .".
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" velmora_license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" velmora_license_holder "${velmora_license}")
+set(velmora_license_holder "${CMAKE_MATCH_1}")
+string(STRIP "${velmora_license}" velmora_license)
+string(REPLACE "\n\n" "\n.\n" velmora_license "${velmora_license}")
+string(REPLACE "\n" "\n " velmora_license "${velmora_license}")
+file(WRITE "${CMAKE_BINARY_DIR}/copyright"
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: ${PROJECT_NAME}\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: ${velmora_license_holder}\n"
+     "License: Expat\n"
+     " ${velmora_license}\n")
+install(FILES "${CMAKE_BINARY_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
 include(CPack)

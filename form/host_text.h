@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/text/errors.h"
+#include "engine/io/file_error.h"
 
 namespace velmora::form {
 

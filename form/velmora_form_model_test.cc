@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/io/file_system.h"
 #include "engine/text/quoted_name.h"
 #include "engine/text/texts.h"
 #include "tests/support/files.h"

@@ -25,11 +25,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/file_error.h"
 #include "engine/io/line_list.h"
 #include "engine/run/converter.h"
 #include "engine/run/run_host.h"
-#include "engine/text/errors.h"
 #include "tests/support/quiet_host.h"
+#include "tests/support/scan_level_or_exit.h"
 
 namespace {
 
@@ -221,6 +222,12 @@ void CheckSplitLoad(const Folder& folder, const std::string& content, FuzzedData
 }
 
 }  // namespace
+
+// The scans run at the level VELMORA_SCANS names, as in every program of the project.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  velmora::testing::SetScanLevelOrExit();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Folder& folder = WorkFolder();

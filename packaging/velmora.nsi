@@ -4,7 +4,7 @@
 ; uninstaller takes all of it away again. For this user only: no administrator rights.
 ;
 ;   makensis -DVERSION=0.80 -DVERSION_NUMBER=0.8.0.0 -DVELMORA_EXE=... -DCLI_EXE=... -DREADME=...
-;            -DICON=... -DOUTFILE=... [-DLICENSE=...] velmora.nsi
+;            -DLICENSE=... -DICON=... -DOUTFILE=... velmora.nsi
 ;   velmora-0.8-setup.exe [/S] [/D=FOLDER]         /S installs without asking
 ; A 64-bit setup program for a 64-bit program (and for Wine without its 32-bit half).
 Target amd64-unicode
@@ -31,9 +31,7 @@ VIAddVersionKey /LANG=1041 "ProductVersion" "${VERSION}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!ifdef LICENSE
-  !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
-!endif
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\velmora.exe"
@@ -48,9 +46,7 @@ Section
   File "/oname=velmora.exe" "${VELMORA_EXE}"
   File "/oname=velmora-cli.exe" "${CLI_EXE}"
   File "/oname=README.txt" "${README}"
-  !ifdef LICENSE
-    File "/oname=LICENSE.txt" "${LICENSE}"
-  !endif
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Velmora.lnk" "$INSTDIR\velmora.exe"
 

@@ -3,14 +3,18 @@
 //   velmora [FILE]    FILE, when given, names the dictionary, as a drop of it on the window does
 //
 // Exit status: 0 once the window has been closed (also after an error at start-up was shown), 255
-// (-1) at once, with nothing shown, when another copy of the program is running. SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT remove a run's temporary files and end the program as the signal would.
+// (-1) at once, with nothing shown, when another copy of the program is running, 2 once the error
+// box has said that VELMORA_SCANS names a scan level this processor cannot run (scan_level.h).
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT remove a run's temporary files and end the program as the
+// signal would.
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "engine/io/run_signals.h"
+#include "engine/simd/scan_level.h"
 #include "form/error_text.h"
 #include "form/form_texts.h"
 #include "ui/qt_dialogs.h"
@@ -22,6 +26,7 @@
 namespace {
 
 constexpr int kExitOtherCopyRuns = -1;
+constexpr int kExitNoSuchScanLevel = 2;  // as velmora-cli's
 
 QIcon ApplicationIcon() {
   QIcon icon;
@@ -46,6 +51,18 @@ int main(int argc, char** argv) {
   std::unique_ptr<QTranslator> translations = velmora::ui::InstallQtTranslations(QLocale());
 
   velmora::ui::QtDialogs dialogs;
+  // Inside a catch: the error box for the exception being handled.
+  auto show_error = [&dialogs] {
+    std::string text =
+        velmora::form::DescribeException(std::current_exception(), velmora::ui::QtHostText());
+    dialogs.ShowError(nullptr, QString::fromStdString(text));
+  };
+  try {
+    velmora::SetScanLevel(std::getenv("VELMORA_SCANS"));
+  } catch (const velmora::ScanLevelError&) {
+    show_error();
+    return kExitNoSuchScanLevel;
+  }
   try {
     velmora::ui::TVelmoraForm VelmoraForm(dialogs);
     VelmoraForm.show();
@@ -53,9 +70,7 @@ int main(int argc, char** argv) {
     VelmoraForm.OpenFiles(QApplication::arguments().mid(1));
     QApplication::exec();
   } catch (...) {
-    std::string text =
-        velmora::form::DescribeException(std::current_exception(), velmora::ui::QtHostText());
-    dialogs.ShowError(nullptr, QString::fromStdString(text));
+    show_error();
   }
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QString>
 
-#include "engine/text/paths.h"
+#include "engine/io/file_system.h"
 #include "ui/cp932_text.h"
 
 namespace velmora::ui {

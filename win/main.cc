@@ -6,15 +6,18 @@
 // Exit code: 0 once the window has been closed (also after an error at start-up was shown), 255 at
 // once, with nothing shown, while another copy runs: the first copy holds the named mutex
 // "Velmora_is_running" for as long as it lives, and the system lets it go when the copy ends,
-// however it ends.
+// however it ends. 2 once the error box has said that VELMORA_SCANS names a scan level this
+// processor cannot run (scan_level.h), as velmora-cli.exe ends.
 #include <windows.h>
 
 #include <shellapi.h>  // after windows.h, which it needs
 
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "engine/simd/scan_level.h"
 #include "form/error_text.h"
 #include "form/form_texts.h"
 #include "win/velmora_form.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr int kExitOtherCopyRuns = 255;
+constexpr int kExitNoSuchScanLevel = 2;
 
 // The arguments after the program's name, as Windows hands them over: UTF-16, whole.
 std::vector<std::wstring> CommandLineFiles() {
@@ -45,16 +49,26 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show_command) {
     CloseHandle(running);
     return kExitOtherCopyRuns;
   }
+  // Inside a catch: the error box for the exception being handled.
+  auto show_error = [] {
+    velmora::win::ShowMessageBox(
+        nullptr, velmora::form::kApplicationTitle,
+        velmora::form::DescribeException(std::current_exception(), velmora::win::Win32HostText()),
+        MB_ICONERROR);
+  };
+  try {
+    velmora::SetScanLevel(std::getenv("VELMORA_SCANS"));
+  } catch (const velmora::ScanLevelError&) {
+    show_error();
+    return kExitNoSuchScanLevel;
+  }
   try {
     velmora::win::TVelmoraForm VelmoraForm;
     VelmoraForm.OpenFiles(CommandLineFiles());
     VelmoraForm.Show(show_command);
     VelmoraForm.RunMessageLoop();
   } catch (...) {
-    velmora::win::ShowMessageBox(
-        nullptr, velmora::form::kApplicationTitle,
-        velmora::form::DescribeException(std::current_exception(), velmora::win::Win32HostText()),
-        MB_ICONERROR);
+    show_error();
   }
   return 0;
 }

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "bench/generator/dictionary_generator.h"
 #include "engine/io/file_system.h"
 #include "engine/text/texts.h"
 #include "form/form_texts.h"
+#include "tests/generator/dictionary_generator.h"
 #include "tests/support/child_process.h"
 #include "tests/support/files.h"
 #include "win/wide_text.h"
@@ -419,10 +419,10 @@ TEST_F(WindowTest, EnterPressesTheFocusedButtonOrElseTheStartButton) {
 TEST_F(WindowTest, RunThroughTheWindowWritesWhatTheCommandLineWrites) {
   std::string folder = Path(Cp932("辞書表"));
   ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-  bench::GeneratorOptions options;
+  velmora::testing::GeneratorOptions options;
   options.lines = 20000;
-  options.examples = bench::ExampleStyle::kSlash;
-  WriteFile(folder + "\\dict.txt", bench::GenerateDictionaryText(options));
+  options.examples = velmora::testing::ExampleStyle::kSlash;
+  WriteFile(folder + "\\dict.txt", velmora::testing::GenerateDictionaryText(options));
   DropFiles(form_->Handle(), {WidePath(folder + "\\dict.txt")});
   SendMessageW(Control(ControlId::kAllChkButton), BM_CLICK, 0, 0);
   Idle();
@@ -536,9 +536,9 @@ TEST_F(WindowTest, CloseDuringARunWaitsForItsEndThenEndsTheLoop) {
 // phases (the window's own work at the start and the end of a run, the closing message's box
 // made, is not the run's); no time is asserted.
 TEST_F(WindowTest, WindowAnswersThroughoutALargeRun) {
-  bench::GeneratorOptions options;
+  velmora::testing::GeneratorOptions options;
   options.lines = 300000;
-  WriteFile(Path("large.txt"), bench::GenerateDictionaryText(options));
+  WriteFile(Path("large.txt"), velmora::testing::GenerateDictionaryText(options));
   DropFiles(form_->Handle(), {WidePath(Path("large.txt"))});
   SendMessageW(Control(ControlId::kAllChkButton), BM_CLICK, 0, 0);
   Idle();

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "bench/generator/dictionary_generator.h"
-#include "bench/generator/line_file_writer.h"
-#include "bench/generator/random.h"
+#include "tests/generator/dictionary_generator.h"
+#include "tests/generator/line_file_writer.h"
+#include "tests/generator/random.h"
 
 namespace velmora::bench {
 namespace {
@@ -49,10 +49,11 @@ const std::vector<std::string>& DictionaryLines(int64_t count, LineOrder order) 
   static std::map<Key, std::vector<std::string>> made;
   auto [it, is_new] = made.try_emplace(Key{count, order});
   if (is_new) {
-    GeneratorOptions options;
+    testing::GeneratorOptions options;
     options.lines = count;
-    GenerateDictionary(options, [&](std::string_view line) { it->second.emplace_back(line); });
-    if (order == LineOrder::kShuffled) Random(options.seed).Shuffle(std::span(it->second));
+    testing::GenerateDictionary(options,
+                                [&](std::string_view line) { it->second.emplace_back(line); });
+    if (order == LineOrder::kShuffled) testing::Random(options.seed).Shuffle(std::span(it->second));
   }
   return it->second;
 }
@@ -64,7 +65,7 @@ const std::string& DictionaryFile(int64_t count, LineOrder order) {
     std::string name = "dict-" + std::to_string(count) +
                        (order == LineOrder::kShuffled ? "-shuffled.txt" : ".txt");
     it->second = ScratchPath(name);
-    LineFileWriter out(it->second);
+    testing::LineFileWriter out(it->second);
     for (const std::string& line : DictionaryLines(count, order)) out.Write(line);
     out.Commit();
   }

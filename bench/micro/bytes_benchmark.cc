@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/random.h"
 #include "bench/micro/bench_data.h"
 #include "engine/rules/headword_key.h"
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
+#include "tests/generator/random.h"
 
 namespace velmora::bench {
 namespace {
@@ -50,7 +51,7 @@ BENCHMARK_CAPTURE(BM_FindPos, underscore, "_");  // also a trail byte of double-
 // prefixes, random pairs usually differ in their first bytes.
 std::vector<std::pair<std::string_view, std::string_view>> KeyPairs(bool neighbours) {
   const std::vector<std::string>& lines = DictionaryLines(kLines);
-  Random random(7);
+  testing::Random random(7);
   std::vector<std::pair<std::string_view, std::string_view>> pairs;
   for (size_t k = 1; k < lines.size(); ++k) {
     std::string_view other = neighbours ? lines[k - 1] : lines[random.Below(lines.size())];

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "bench/generator/loaded_orders.h"
 #include "engine/sort/ranked_sort.h"
+#include "tests/generator/loaded_orders.h"
 
 namespace velmora::bench {
 namespace {
@@ -35,14 +35,14 @@ std::vector<uint32_t> Ranks(Order order, int32_t n) {
       std::shuffle(ranks.begin(), ranks.end(), random);
       break;
     case kOrganPipe:
-      for (int32_t place : OrganPipeOrder(n)) ranks.push_back(sorted[place]);
+      for (int32_t place : testing::OrganPipeOrder(n)) ranks.push_back(sorted[place]);
       break;
     case kSortedTwice:
       ranks.assign(sorted.begin(), sorted.begin() + n / 2);
       ranks.insert(ranks.end(), ranks.begin(), ranks.end());
       break;
     case kAdversary:
-      for (int32_t place : QuicksortAdversaryOrder(n))
+      for (int32_t place : testing::QuicksortAdversaryOrder(n))
         ranks.push_back(static_cast<uint32_t>(place));
       break;
   }

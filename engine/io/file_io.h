@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/io/file_error.h"
 #include "engine/io/file_system.h"
 #include "engine/io/large_array.h"
-#include "engine/text/errors.h"
 
 namespace velmora {
 

@@ -83,4 +83,10 @@ class FileSystem {
   static FileSystem& Host();
 };
 
+// True when path names an existing file that is not a folder.
+inline bool IsExistingFile(const std::string& path, FileSystem& fs = FileSystem::Host()) {
+  FileInfo info;
+  return !path.empty() && fs.Stat(path.c_str(), &info) == 0 && !info.folder();
+}
+
 }  // namespace velmora

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/io/file_error.h"
 #include "engine/io/file_system.h"
-#include "engine/text/errors.h"
 
 namespace velmora {
 namespace {

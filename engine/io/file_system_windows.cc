@@ -2,9 +2,14 @@
 // page's bytes. Where it differs from the POSIX side:
 // - A file is opened sharing reading, writing and deleting with others, so that another program's
 //   look at a dictionary does not stop a run, nor the run another program.
+// - A failed call sets errno to the nearest POSIX value, which the engine's own decisions read, and
+//   notes the Windows error behind it, whose own words (FormatMessage, in the user's language)
+//   ErrorText gives to the FileError made of it: the user reads why Windows refused, not the
+//   nearest POSIX text (most errors would otherwise read "I/O error").
 // - Rename replaces the target with MoveFileEx and is written through. Where another program holds
-//   the target open without letting others delete it, Windows refuses: that is EBUSY, which
-//   ErrorText words as the file being in use. Renaming onto a read-only file is refused (EACCES).
+//   the target open without letting others delete it, Windows says only "access denied": that is
+//   EBUSY, which ErrorText words as the file being in use. Renaming onto a read-only file is
+//   refused (EACCES).
 // - FileInfo's identity is the volume serial number and file index; its mode is 0666, or 0444 for
 //   a read-only file, 0777 for a folder; owner and group are 0. Open's mode, Fchown and Fchmod
 //   change nothing: a new file gets the access rights its folder hands down, as any file made
@@ -17,9 +22,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "engine/io/file_error.h"
 #include "engine/io/file_system.h"
-#include "engine/text/errors.h"
 
 namespace velmora {
 namespace {
@@ -68,10 +74,42 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-// Sets errno from the thread's last error and returns -1.
-int Failed() {
-  errno = ErrnoOf(GetLastError());
+// The last failure of a call on this thread: the errno it set and the Windows error behind it (0
+// where this side words the failure itself). A FileError is made right after the call that
+// failed, on the same thread, and takes the words from here (ErrorText).
+struct Failure {
+  int error_number = 0;
+  DWORD windows_error = 0;
+};
+thread_local Failure last_failure;
+
+// Sets errno to error_number, notes the failure, and returns -1.
+int FailedWith(int error_number, DWORD windows_error) {
+  last_failure = {error_number, windows_error};
+  errno = error_number;
   return -1;
+}
+
+// Fails with the thread's last Windows error.
+int Failed() {
+  const DWORD error = GetLastError();
+  return FailedWith(ErrnoOf(error), error);
+}
+
+// Windows' own words for an error, in the ANSI code page as the rest of a message; empty when it
+// has none.
+std::string WindowsText(DWORD error) {
+  char* text = nullptr;
+  const DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string words(text != nullptr ? text : "", size);
+  LocalFree(text);
+  // It ends in a line end, which would break the parentheses a message puts it in.
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) {
+    words.pop_back();
+  }
+  return words;
 }
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
@@ -131,7 +169,7 @@ int FileSystem::Open(const char* path, int flags, uint32_t) {
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_NOINHERIT);
   if (fd < 0) {
     CloseHandle(handle);
-    errno = EMFILE;
+    return FailedWith(EMFILE, 0);
   }
   return fd;
 }
@@ -183,10 +221,7 @@ int FileSystem::Stat(const char* path, FileInfo* info) {
 
 int FileSystem::Lstat(const char* path, FileInfo* info) { return Stat(path, info); }
 
-ssize_t FileSystem::ReadLink(const char*, char*, size_t) {
-  errno = EINVAL;
-  return -1;
-}
+ssize_t FileSystem::ReadLink(const char*, char*, size_t) { return FailedWith(EINVAL, 0); }
 
 int FileSystem::Fsync(int fd) { return FlushFileBuffers(HandleOf(fd)) ? 0 : Failed(); }
 
@@ -213,17 +248,13 @@ int FileSystem::Rename(const char* from, const char* to) {
     DWORD attributes = GetFileAttributesA(to);
     bool read_only =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-    errno = read_only ? EACCES : EBUSY;
-    return -1;
+    return read_only ? FailedWith(EACCES, error) : FailedWith(EBUSY, 0);
   }
   SetLastError(error);
   return Failed();
 }
 
-int FileSystem::Exchange(const char*, const char*) {
-  errno = ENOSYS;
-  return -1;
-}
+int FileSystem::Exchange(const char*, const char*) { return FailedWith(ENOSYS, 0); }
 
 int FileSystem::Unlink(const char* path) { return DeleteFileA(path) ? 0 : Failed(); }
 
@@ -235,6 +266,10 @@ FileSystem& FileSystem::Host() {
 }
 
 std::string ErrorText(int error_number) {
+  if (last_failure.error_number == error_number && last_failure.windows_error != 0) {
+    std::string words = WindowsText(last_failure.windows_error);
+    if (!words.empty()) return words;
+  }
   // The C runtime words EBUSY for devices only.
   if (error_number == EBUSY) return "the file is in use by another program";
   return std::strerror(error_number);

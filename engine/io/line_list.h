@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/file_error.h"
 #include "engine/io/file_io.h"
 #include "engine/io/file_system.h"
 #include "engine/io/large_array.h"

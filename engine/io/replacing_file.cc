@@ -305,9 +305,12 @@ void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> fi
     if (file->place_.stream) continue;
     const ReplacementTarget& place = file->place_;
     const char* temporary = file->temporary_.c_str();
-    auto fail = [&](FileError::Kind kind, int error) {
+    // The error is made right after the call that failed, while the system's reason is its own,
+    // and only then is the earlier state put back.
+    auto failed = [&](FileError::Kind kind) { return FileError(kind, file->target_, errno); };
+    auto fail = [&](const FileError& error) {
       Undo(fs, placed);
-      throw FileError(kind, file->target_, error);
+      throw error;
     };
     // The last file needs no way back: nothing can fail after it. Any other keeps the file it
     // replaces: exchanged with it, the earlier file is left under the temporary name.
@@ -318,21 +321,21 @@ void CommitReplacements(FileSystem& fs, std::initializer_list<ReplacingFile*> fi
         placed.push_back({&place, std::move(earlier)});
         continue;
       }
-      if (!CannotExchange(errno)) fail(FileError::Kind::kCreate, errno);
+      if (!CannotExchange(errno)) fail(failed(FileError::Kind::kCreate));
       std::string earlier = MakeUnique(place.path, [&](const std::string& name) {
         return fs.Link(place.path.c_str(), name.c_str()) == 0;
       });
-      if (earlier.empty()) fail(FileError::Kind::kNoWayBack, errno);
+      if (earlier.empty()) fail(failed(FileError::Kind::kNoWayBack));
       if (fs.Rename(temporary, place.path.c_str()) != 0) {
-        int error = errno;
+        FileError error = failed(FileError::Kind::kCreate);
         fs.Unlink(earlier.c_str());
-        fail(FileError::Kind::kCreate, error);
+        fail(error);
       }
       file->Placed();
       placed.push_back({&place, std::move(earlier)});
       continue;
     }
-    if (fs.Rename(temporary, place.path.c_str()) != 0) fail(FileError::Kind::kCreate, errno);
+    if (fs.Rename(temporary, place.path.c_str()) != 0) fail(failed(FileError::Kind::kCreate));
     file->Placed();
     placed.push_back({&place, ""});
   }

@@ -34,8 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/file_error.h"
 #include "engine/io/file_system.h"
-#include "engine/text/errors.h"
 
 namespace velmora {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/io/file_error.h"
 #include "engine/io/replacing_file.h"
 #include "engine/run/converter.h"
-#include "engine/text/errors.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
@@ -67,15 +67,31 @@ const std::string kSorted =
     "\x81\xA1"
     "b : y\r\n";
 
-// A held output is refused at once: it cannot even get the hard link that would be its way back. A
-// held log only after the output was renamed into place, so the output is put back from its hard
-// link. Either way every file is as it was.
+// Windows' own words for one of its errors, as FormatMessage gives them, without the line end.
+std::string WindowsWords(DWORD error) {
+  char words[512] = {};
+  DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                              error, 0, words, sizeof words, nullptr);
+  while (size > 0 && (words[size - 1] == '\n' || words[size - 1] == '\r' || words[size - 1] == ' '))
+    --size;
+  return std::string(words, size);
+}
+
+// A held output is refused at once: it cannot even get the hard link that would be its way back,
+// for the sharing violation Windows reports, in its own words. A held log only after the output
+// was renamed into place, so the output is put back from its hard link; there Windows only says
+// "access denied", and the message says why. Either way every file is as it was.
 TEST(ReplacingFileWindowsTest, TargetHeldOpenByAnotherProgramIsAClearErrorAndKeepsTheOldFiles) {
   const struct {
     const char* held;
     FileError::Kind kind;
-  } cases[] = {{"dics.txt", FileError::Kind::kNoWayBack}, {"dics.LOG", FileError::Kind::kCreate}};
-  for (const auto& [held, kind] : cases) {
+    std::string reason;
+  } cases[] = {
+      {"dics.txt", FileError::Kind::kNoWayBack, WindowsWords(ERROR_SHARING_VIOLATION)},
+      {"dics.LOG", FileError::Kind::kCreate, "the file is in use by another program"},
+  };
+  ASSERT_FALSE(cases[0].reason.empty());
+  for (const auto& [held, kind, reason] : cases) {
     SCOPED_TRACE(held);
     TempDir dir;
     WriteFile(dir.File("dic.txt"), kEntries);
@@ -89,7 +105,7 @@ TEST(ReplacingFileWindowsTest, TargetHeldOpenByAnotherProgramIsAClearErrorAndKee
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind(), kind);
     EXPECT_EQ(error->path(), dir.File(held));
-    EXPECT_EQ(error->Reason(), "the file is in use by another program");
+    EXPECT_EQ(error->Reason(), reason);
     EXPECT_EQ(ReadFile(dir.File("dics.txt")), "earlier output");
     EXPECT_EQ(ReadFile(dir.File("dics.LOG")), "earlier log");
     EXPECT_EQ(FolderEntries(dir.path()),

@@ -1,5 +1,6 @@
 #include "engine/rules/headword_key.h"
 
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/simd/byte_search.h"
 #include "engine/text/dictionary_marks.h"
 
 namespace velmora {

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/simd/byte_search.h"
 #include "tests/support/byte_parts.h"
 #include "tests/support/files.h"
 

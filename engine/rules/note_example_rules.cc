@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/simd/byte_search.h"
 #include "engine/text/dictionary_marks.h"
 
 namespace velmora {

@@ -1,14 +1,12 @@
 #include "engine/run/converter.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
+#include "engine/io/file_error.h"
 #include "engine/run/entry_check.h"
 #include "engine/run/headword_sort.h"
 #include "engine/run/output_writer.h"
 #include "engine/run/removal_passes.h"
-#include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "engine/text/texts.h"
 
@@ -16,7 +14,6 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kLogExtension = ".LOG";
-constexpr int kEndPhasePauseMs = 100;
 
 bool SameFile(FileSystem& fs, const std::string& a, const std::string& b) {
   FileInfo first, second;
@@ -38,48 +35,45 @@ int32_t EstimateSortTicks(int32_t line_count) {
 }
 
 void Converter::Execute(const RunRequest& request, RunHost& host) {
-  host_ = &host;
-  options_ = request.options;
+  RunProgress progress(host, LineCount, CompareCount, SortTicks, SortTickEstimate);
   try {
-    Run(request);
+    Run(request, host, progress);
   } catch (...) {
-    ReturnToIdle();
-    host_ = nullptr;
+    ReturnToIdle(host);
     throw;
   }
-  host_ = nullptr;
 }
 
-void Converter::Run(const RunRequest& request) {
-  StartRun(request);
-  FirstByteCounts first_bytes = CheckEntries(*this);
+void Converter::Run(const RunRequest& request, RunHost& host, RunProgress& progress) {
+  StartRun(request, host, progress);
+  FirstByteCounts first_bytes = CheckEntries(DicLines, LogLines, ErrorCount, progress);
   std::optional<ReplacingFile> output;
   if (ErrorCount < kMaxErrors) {
-    RemovalPasses removals(*this);
-    SortHeadwords(*this, &first_bytes,
+    RemovalPasses removals(DicLines, request.options, EmptyCount, ExampleSeparator, progress);
+    SortHeadwords(DicLines, progress, &first_bytes,
                   [&removals](const uint32_t* ranks) { removals.RunBeforeSort(ranks); });
     removals.RunAfterSort();
-    WriteOutput(output);
+    WriteOutput(output, progress);
   }
-  FinishRun(output ? &*output : nullptr);
+  FinishRun(output ? &*output : nullptr, host, progress);
 }
 
-void Converter::StartRun(const RunRequest& request) {
-  host_->ShowBusyCursor(true);
-  StartTick = host_->TickCount();
+void Converter::StartRun(const RunRequest& request, RunHost& host, RunProgress& progress) {
+  host.ShowBusyCursor(true);
+  StartTick = host.TickCount();
   Busy = true;
-  host_->EnableOperatingPanel(false);
+  host.EnableOperatingPanel(false);
   const std::string& source = request.source;
   OutputPath = ResolvedOutputPath(request, fs_);
   LogPath = IsStream(fs_, OutputPath) ? Bytes() : ChangePathExt(OutputPath, kLogExtension);
   CheckOutputNames(source);
   LogLines.Clear();
-  ShowPhase(texts::kPhaseLoading);
+  progress.ShowPhase(texts::kPhaseLoading);
   LoadDictionary(source);
   LineCount = DicLines.Count();
   WrittenCount = 0;
   SortTickEstimate = EstimateSortTicks(LineCount);
-  ShowPhase(texts::kPhaseChecking);
+  progress.ShowPhase(texts::kPhaseChecking);
   ErrorCount = 0;
   EmptyCount = 0;
   ExampleSeparator.clear();
@@ -112,23 +106,23 @@ void Converter::LoadDictionary(const std::string& source) {
   new_file_mode_ = fs_.Stat(source.c_str(), &info) == 0 ? info.mode & 0777 : 0666;
 }
 
-void Converter::WriteOutput(std::optional<ReplacingFile>& file) {
-  ShowPhase(texts::kPhaseWriting);
+void Converter::WriteOutput(std::optional<ReplacingFile>& file, RunProgress& progress) {
+  progress.ShowPhase(texts::kPhaseWriting);
   ReplacingFile& output = file.emplace(fs_, OutputPath, new_file_mode_);
-  WrittenCount = WriteOutputLines(*this, output);
+  WrittenCount = WriteOutputLines(DicLines, output, progress);
   output.Finish();
-  EndPhase();
+  progress.EndPhase();
 }
 
 // The output, when there is one, takes its place only together with the log.
-void Converter::FinishRun(ReplacingFile* output) {
+void Converter::FinishRun(ReplacingFile* output, RunHost& host, RunProgress& progress) {
   Busy = false;
   Finished = true;
-  ShowPhase("");
-  host_->ShowBusyCursor(false);
+  progress.ShowPhase("");
+  host.ShowBusyCursor(false);
   if (ErrorCount > 0) LogLines.Add("");
   if (ErrorCount < kMaxErrors) {
-    host_->SetStatusText(texts::kStatusDone);
+    host.SetStatusText(texts::kStatusDone);
     MessageText = Bytes(texts::kMessageDone) + "\n";
     auto report = [&](const Bytes& line) {
       LogLines.Add(line);
@@ -137,12 +131,12 @@ void Converter::FinishRun(ReplacingFile* output) {
     if (ErrorCount > 0) report(DecimalText(ErrorCount) + Bytes(texts::kSummaryErrors));
     if (EmptyCount > 0) report(DecimalText(EmptyCount) + Bytes(texts::kSummaryEmpty));
     report(Bytes(texts::kSummaryItems) + DecimalText(WrittenCount));
-    uint32_t elapsed_seconds = static_cast<uint32_t>(host_->TickCount() - StartTick) / 1000u;
+    uint32_t elapsed_seconds = static_cast<uint32_t>(host.TickCount() - StartTick) / 1000u;
     report(Bytes(texts::kSummaryTime) + DecimalText(elapsed_seconds) +
            Bytes(texts::kSummarySeconds));
     Caption = texts::kCaptionDone;
   } else {
-    host_->SetStatusText(texts::kStatusStopped);
+    host.SetStatusText(texts::kStatusStopped);
     LogLines.Add(texts::kStatusStopped);
     MessageText = Bytes(texts::kStatusStopped) + "\n" + Bytes(texts::kMessageCheckFile);
     Caption = texts::kCaptionStopped;
@@ -153,8 +147,8 @@ void Converter::FinishRun(ReplacingFile* output) {
   } else {
     SaveLog(output);
   }
-  host_->ShowMessage(MessageText, Caption);
-  host_->EnableOperatingPanel(true);
+  host.ShowMessage(MessageText, Caption);
+  host.EnableOperatingPanel(true);
 }
 
 void Converter::SaveLog(ReplacingFile* output) {
@@ -168,52 +162,15 @@ void Converter::SaveLog(ReplacingFile* output) {
   }
 }
 
-void Converter::ReturnToIdle() noexcept {
+void Converter::ReturnToIdle(RunHost& host) noexcept {
   Busy = false;
   try {
-    host_->SetProgress(0);
-    host_->ShowBusyCursor(false);
-    host_->EnableOperatingPanel(true);
+    host.SetProgress(0);
+    host.ShowBusyCursor(false);
+    host.EnableOperatingPanel(true);
   } catch (...) {
     // The host failing while it is told to recover leaves nothing more to undo here.
   }
-}
-
-void Converter::ShowPhase(std::string_view text) {
-  host_->SetStatusText(text);
-  host_->SetProgress(0);
-  host_->ProcessPendingEvents();
-}
-
-void Converter::ShowLineProgress(int32_t index) {
-  // One line is both the first and the last: the bar stays at its start.
-  int64_t last = static_cast<int64_t>(LineCount) - 1;
-  host_->SetProgress(last > 0 ? static_cast<int>(int64_t{index} * 100 / last) : 0);
-  host_->ProcessPendingEvents();
-}
-
-void Converter::ProcessEvents() { host_->ProcessPendingEvents(); }
-
-void Converter::EndPhase() {
-  host_->SetProgress(100);
-  host_->ProcessPendingEvents();
-  host_->Pause(kEndPhasePauseMs);
-}
-
-void Converter::CountComparisons(int64_t comparisons) {
-  const int64_t uncounted = CompareCount + comparisons;
-  CompareCount = static_cast<int32_t>(uncounted % kComparisonsPerTick);
-  if (uncounted >= kComparisonsPerTick) SortTick(uncounted / kComparisonsPerTick);
-}
-
-void Converter::SortTick(int64_t ticks) {
-  // A sort far past its estimate may tick more often than the counter holds: it stays at its
-  // largest, and the bar at 100.
-  SortTicks = static_cast<int32_t>(std::min<int64_t>(int64_t{SortTicks} + ticks, INT32_MAX));
-  // Below 1003 lines the estimate is 0 ticks: a sort that still ticks is past any estimate.
-  int64_t percent = SortTickEstimate > 0 ? int64_t{SortTicks} * 100 / SortTickEstimate : 100;
-  host_->SetProgress(static_cast<int>(std::min<int64_t>(percent, 100)));
-  host_->ProcessPendingEvents();
 }
 
 }  // namespace velmora

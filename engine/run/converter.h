@@ -1,21 +1,30 @@
 // Converter: one dictionary conversion at a time, and the state it keeps between runs.
 //
-// Execute performs a whole run of a request synchronously: it loads the dictionary, checks, sorts and trims its entries, writes the output and the log, and
-// reports the outcome through the host's message. Both files are written whole and flushed to
-// disk before either takes its place (replacing_file.h), so a failure (a file that cannot be
-// read or written) changes no file: it returns the host to idle and is thrown to the caller as a
-// FileError. Names under which no file can be put, and folders where none can be made, are
-// refused before the dictionary is loaded; a dictionary whose text goes on after a 0x00 byte, or
-// that changes while it is read, is refused before anything is written. An output that is a
-// stream (a pipe or a device, replacing_file.h) is written into and gets no log: the message says
-// so.
+// Execute performs a whole run of a request synchronously: it loads the dictionary, checks, sorts
+// and trims its entries, writes the output and the log, and reports the outcome through the
+// host's message. Both files are written whole and flushed to disk before either takes its place
+// (replacing_file.h), so a failure (a file that cannot be read or written) changes no file: it
+// returns the host to idle and is thrown to the caller as a FileError. Names under which no file
+// can be put, and folders where none can be made, are refused before the dictionary is loaded; a
+// dictionary whose text goes on after a 0x00 byte, or that changes while it is read, is refused
+// before anything is written. An output that is a stream (a pipe or a device, replacing_file.h)
+// is written into and gets no log: the message says so.
 //
 //   TerminalHost host(...);
 //   Converter converter;
 //   converter.Execute({"/dic/main.txt", "mains.txt"}, host);  // ErrorCount, WrittenCount, ...
 //                                                              // describe the run afterwards
 //
-// The member names are those the window and the phases share. Not copyable.
+// A run is these steps, each taking only the lines and counters it names (its header says what
+// it reads and what it changes), and all of them showing themselves through one RunProgress
+// (run_progress.h) over the host, which counts the sort's CompareCount and SortTicks:
+//   CheckEntries(DicLines, LogLines, ErrorCount)                    entry_check.h
+//   RemovalPasses(DicLines, options, EmptyCount, ExampleSeparator)  removal_passes.h
+//   SortHeadwords(DicLines), which calls RunBeforeSort once the     headword_sort.h
+//     keys are ranked; then RunAfterSort
+//   WrittenCount = WriteOutputLines(DicLines)                       output_writer.h
+// The paths and the options come from the request alone; the host only shows the run. The
+// members below are the run's state, which the window reads between runs. Not copyable.
 #pragma once
 
 #include <sys/types.h>
@@ -23,12 +32,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/io/file_system.h"
 #include "engine/io/line_list.h"
 #include "engine/io/replacing_file.h"
+#include "engine/run/entry_check.h"
 #include "engine/run/run_host.h"
+#include "engine/run/run_progress.h"
 #include "engine/run/run_request.h"
 #include "engine/text/bytes.h"
 
@@ -37,7 +47,7 @@ namespace velmora {
 class Converter {
  public:
   // A run stops at this many rejected lines and writes only its log.
-  static constexpr int32_t kMaxErrors = 100;
+  static constexpr int32_t kMaxErrors = velmora::kMaxErrors;
 
   explicit Converter(FileSystem& fs = FileSystem::Host()) : fs_(fs) {}
   Converter(const Converter&) = delete;
@@ -46,24 +56,6 @@ class Converter {
   // One whole run of request, shown through host. Throws FileError after returning the host to
   // idle.
   void Execute(const RunRequest& request, RunHost& host);
-
-  // Attaches a host for running single phases outside Execute (tests, benchmarks); Execute
-  // attaches its own and detaches it when it returns.
-  void AttachHost(RunHost* host) { host_ = host; }
-
-  // The progress protocol. REQUIRES: inside Execute or with a host attached.
-  void ShowPhase(std::string_view text);
-  void ShowLineProgress(int32_t index);
-  void EndPhase();
-  // Lets the host handle what came in meanwhile; the bar stays as it is.
-  void ProcessEvents();
-  // Counts `comparisons` comparisons of the sort, made elsewhere, at once; the bar moves at every
-  // 20000th, and the ticks they pass are shown once, at the last one's value.
-  void CountComparisons(int64_t comparisons);
-  // Whether the run's request asks for the option's pass. REQUIRES: inside Execute
-  bool Removes(RemovalOption option) const { return options_.Checked(option); }
-
-  static constexpr int32_t kComparisonsPerTick = 20000;
 
   // State that lives as long as the converter.
   LineList DicLines;
@@ -87,19 +79,16 @@ class Converter {
   Bytes Caption;
 
  private:
-  void Run(const RunRequest& request);
-  void StartRun(const RunRequest& request);
+  void Run(const RunRequest& request, RunHost& host, RunProgress& progress);
+  void StartRun(const RunRequest& request, RunHost& host, RunProgress& progress);
   void CheckOutputNames(const std::string& source);
   void LoadDictionary(const std::string& source);
-  void WriteOutput(std::optional<ReplacingFile>& file);
-  void FinishRun(ReplacingFile* output);
+  void WriteOutput(std::optional<ReplacingFile>& file, RunProgress& progress);
+  void FinishRun(ReplacingFile* output, RunHost& host, RunProgress& progress);
   void SaveLog(ReplacingFile* output);
-  void ReturnToIdle() noexcept;
-  void SortTick(int64_t ticks);
+  void ReturnToIdle(RunHost& host) noexcept;
 
   FileSystem& fs_;
-  RunHost* host_ = nullptr;
-  RemovalOptions options_;         // of the run in progress
   uint32_t new_file_mode_ = 0666;  // for an output or log where no file stood: the dictionary's
 };
 

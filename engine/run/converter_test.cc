@@ -253,23 +253,6 @@ TEST(ConverterTest, LineProgressCadence) {
             (std::vector<int>{0, 0, 40, 81, 100}));
 }
 
-TEST(ConverterTest, LineProgressIsIndexTimes100OverLastIndex) {
-  Lines dictionary(101, kMark + "a : x");
-  ConversionRun run;
-  bool shown = false;
-  run.host.on_events = [&] {
-    if (shown || run.converter.LineCount != 101) return;
-    shown = true;
-    run.converter.ShowLineProgress(50);
-    run.converter.ShowLineProgress(100);
-  };
-  run.Execute(dictionary);
-  auto progress = run.host.CallsStartingWith("progress ");
-  const Lines expected = {"progress 50", "progress 100"};
-  EXPECT_NE(std::search(progress.begin(), progress.end(), expected.begin(), expected.end()),
-            progress.end());
-}
-
 TEST(ConverterTest, OutputNameResolution) {
   ConversionRun run;
   std::filesystem::create_directory(run.dir.File("out"));

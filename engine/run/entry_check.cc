@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/simd/byte_search.h"
 #include "engine/simd/byte_set_scan.h"
 #include "engine/text/bytes.h"
 #include "engine/text/dictionary_marks.h"
@@ -82,17 +83,18 @@ uint32_t Examine(std::string_view line, int32_t i, std::vector<Verdict>& verdict
 
 // Carries out a verdict on its line. A line that fails the layout is logged as read; an entry
 // rejected for its underscore is logged with its protection bytes in place.
-void Apply(Converter& run, const Verdict& verdict, Bytes& edited) {
-  edited.assign(run.DicLines.Get(verdict.index));
+void Apply(LineList& DicLines, LineList& LogLines, int32_t& ErrorCount, const Verdict& verdict,
+           Bytes& edited) {
+  edited.assign(DicLines.Get(verdict.index));
   if (verdict.colon > 0) SetByteAt(edited, verdict.colon, kProtectedColon);
   if (verdict.equals > 0) SetByteAt(edited, verdict.equals, kProtectedEquals);
   if (verdict.tilde > 0) InsertPart(edited, " ", verdict.tilde);
   if (verdict.rejected) {
-    run.LogLines.Add(edited);
-    ++run.ErrorCount;
-    run.DicLines.Put(verdict.index, "");
+    LogLines.Add(edited);
+    ++ErrorCount;
+    DicLines.Put(verdict.index, "");
   } else {
-    run.DicLines.Put(verdict.index, edited);
+    DicLines.Put(verdict.index, edited);
   }
 }
 
@@ -102,9 +104,13 @@ void Apply(Converter& run, const Verdict& verdict, Bytes& edited) {
 // log, the stop at the 100th rejection and the lines after it come out as from one sweep.
 class BlockChecker {
  public:
-  explicit BlockChecker(Converter& run)
-      : run_(run),
-        blocks_((run.LineCount + kCheckProgressInterval - 1) / kCheckProgressInterval),
+  BlockChecker(LineList& DicLines, LineList& LogLines, int32_t& ErrorCount, RunProgress& progress)
+      : dic_lines_(DicLines),
+        log_lines_(LogLines),
+        error_count_(ErrorCount),
+        progress_(progress),
+        line_count_(DicLines.Count()),
+        blocks_((line_count_ + kCheckProgressInterval - 1) / kCheckProgressInterval),
         verdicts_(blocks_),
         examined_(blocks_, false) {
     first_bytes_.block_lines = kCheckProgressInterval;
@@ -140,12 +146,12 @@ class BlockChecker {
     for (;;) {
       int32_t block = next_block_.fetch_add(1);
       if (block < blocks_ && !stopped_) {
-        int32_t end = std::min(run_.LineCount, (block + 1) * kCheckProgressInterval);
-        LineList::Slot* slots = run_.DicLines.Slots();
+        int32_t end = std::min(line_count_, (block + 1) * kCheckProgressInterval);
+        LineList::Slot* slots = dic_lines_.Slots();
         for (int32_t i = block * kCheckProgressInterval; i < end; ++i) {
           // A line that the verdicts change is marked stale again when they are carried out.
           slots[i].cached =
-              Examine(run_.DicLines.Get(i), i, verdicts_[block], first_bytes_.blocks[block]);
+              Examine(dic_lines_.Get(i), i, verdicts_[block], first_bytes_.blocks[block]);
         }
         std::lock_guard<std::mutex> lock(mutex_);
         examined_[block] = true;
@@ -169,10 +175,10 @@ class BlockChecker {
         }
         if (helper_failure_) std::rethrow_exception(helper_failure_);
       }
-      run_.ShowLineProgress(applied_ * kCheckProgressInterval);
+      progress_.ShowLineProgress(applied_ * kCheckProgressInterval);
       for (const Verdict& verdict : verdicts_[applied_]) {
-        Apply(run_, verdict, edited);
-        if (run_.ErrorCount == Converter::kMaxErrors) return true;
+        Apply(dic_lines_, log_lines_, error_count_, verdict, edited);
+        if (error_count_ == kMaxErrors) return true;
       }
       std::vector<Verdict>().swap(verdicts_[applied_]);
       ++applied_;
@@ -185,7 +191,11 @@ class BlockChecker {
     next_block_ = blocks_;
   }
 
-  Converter& run_;
+  LineList& dic_lines_;   // DicLines
+  LineList& log_lines_;   // LogLines
+  int32_t& error_count_;  // ErrorCount
+  RunProgress& progress_;
+  const int32_t line_count_;
   const int32_t blocks_;
   std::vector<std::vector<Verdict>> verdicts_;
   FirstByteCounts first_bytes_;
@@ -215,10 +225,11 @@ bool IsAlphaNumericByte(uint8_t b) {
          (b >= 0xA6 && b <= 0xDF);
 }
 
-FirstByteCounts CheckEntries(Converter& run) {
-  BlockChecker checker(run);
+FirstByteCounts CheckEntries(LineList& DicLines, LineList& LogLines, int32_t& ErrorCount,
+                             RunProgress& progress) {
+  BlockChecker checker(DicLines, LogLines, ErrorCount, progress);
   checker.Run();
-  run.EndPhase();
+  progress.EndPhase();
   return std::move(checker.first_bytes());
 }
 

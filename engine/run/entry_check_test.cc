@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/conversion_run.h"
-#include "tests/support/recording_host.h"
+#include "tests/support/recorded_progress.h"
 
 namespace velmora {
 namespace {
@@ -132,17 +132,16 @@ TEST(EntryCheckTest, CountsTheFirstByteOfEveryCheckedKey) {
                            std::to_string(i));
     }
   }
-  testing::RecordingHost host;
-  Converter run;
-  run.AttachHost(&host);
-  for (const std::string& line : dictionary) run.DicLines.Add(line);
-  run.LineCount = run.DicLines.Count();
-  FirstByteCounts counts = CheckEntries(run);
-  ASSERT_LT(run.ErrorCount, Converter::kMaxErrors);
+  LineList DicLines, LogLines;
+  for (const std::string& line : dictionary) DicLines.Add(line);
+  int32_t ErrorCount = 0;
+  testing::RecordedProgress recorded(DicLines.Count());
+  FirstByteCounts counts = CheckEntries(DicLines, LogLines, ErrorCount, recorded.progress);
+  ASSERT_LT(ErrorCount, kMaxErrors);
 
-  std::vector<std::array<int32_t, 256>> expected((run.LineCount + 19999) / 20000);
-  for (int32_t i = 0; i < run.LineCount; ++i) {
-    std::string_view line = run.DicLines.Get(i);
+  std::vector<std::array<int32_t, 256>> expected((DicLines.Count() + 19999) / 20000);
+  for (int32_t i = 0; i < DicLines.Count(); ++i) {
+    std::string_view line = DicLines.Get(i);
     ++expected[i / 20000][line.empty() ? 0 : FoldByte(static_cast<uint8_t>(line[2]))];
   }
   EXPECT_EQ(counts.block_lines, 20000);

@@ -10,26 +10,25 @@ namespace {
 using Slot = LineList::Slot;
 
 // REQUIRES: count >= 2
-void SortLines(Converter& run, Slot* slots, int32_t count, const FirstByteCounts* first_bytes,
-               const BeforeMoving& before_moving) {
+void SortLines(RunProgress& progress, Slot* slots, int32_t count,
+               const FirstByteCounts* first_bytes, const BeforeMoving& before_moving) {
   // The ranks stand in an array of their own, which the partitioning passes read four bytes a line.
   LargeArray<uint32_t> ranks = RankHeadwordKeys(slots, count, first_bytes);
   if (before_moving) before_moving(ranks.data());
   SortRankedLines(RankedLines{ranks.data(), slots}, count,
-                  [&run](int64_t comparisons) { run.CountComparisons(comparisons); });
+                  [&progress](int64_t comparisons) { progress.CountComparisons(comparisons); });
 }
 
 }  // namespace
 
-void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes,
+void SortHeadwords(LineList& DicLines, RunProgress& progress, const FirstByteCounts* first_bytes,
                    const BeforeMoving& before_moving) {
-  run.ShowPhase(texts::kPhaseSorting);
-  run.SortTicks = 0;
-  run.CompareCount = 0;
-  int32_t count = run.DicLines.Count();
-  Slot* slots = run.DicLines.Slots();
+  progress.ShowPhase(texts::kPhaseSorting);
+  progress.StartCountingComparisons();
+  int32_t count = DicLines.Count();
+  Slot* slots = DicLines.Slots();
   if (count >= 2) {
-    SortLines(run, slots, count, first_bytes, before_moving);
+    SortLines(progress, slots, count, first_bytes, before_moving);
     return;
   }
   // Neither the key sizes of the entry check nor the ranks mean anything to the phases after.

@@ -10,14 +10,16 @@
 
 #include <cstdint>
 #include <functional>
+
 #include "engine/io/line_list.h"
-#include "engine/run/converter.h"
+#include "engine/run/run_progress.h"
 #include "engine/sort/key_ranks.h"
 
 namespace velmora {
 
-// The sort phase of a run: shows its phase text and sorts run.DicLines, counting every comparison
-// through run.CountComparisons, a few hundred at a time. Takes the key sizes that CheckEntries
+// The sort phase of a run: shows its phase text and sorts DicLines, moving whole slots; counts
+// every comparison through progress.CountComparisons, a few hundred at a time, from 0 (so it
+// changes the run's CompareCount and SortTicks). Takes the key sizes that CheckEntries
 // leaves in the slots' `cached` (finding the others itself). Once the keys are ranked, and before
 // any line moves, calls before_moving (when given) with the ranks of the lines' keys (key_ranks.h;
 // null for a list of fewer than two lines): a change it makes to a line no longer changes the
@@ -25,7 +27,8 @@ namespace velmora {
 // stale.
 // first_bytes: what CheckEntries returned, when it ran on the lines as they stand.
 using BeforeMoving = std::function<void(const uint32_t* ranks)>;
-void SortHeadwords(Converter& run, const FirstByteCounts* first_bytes = nullptr,
+void SortHeadwords(LineList& DicLines, RunProgress& progress,
+                   const FirstByteCounts* first_bytes = nullptr,
                    const BeforeMoving& before_moving = {});
 
 }  // namespace velmora

@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <numeric>
 #include <random>
 #include <utility>
 
-#include "bench/generator/loaded_orders.h"
 #include "engine/rules/headword_key.h"
+#include "tests/generator/loaded_orders.h"
 #include "tests/support/conversion_run.h"
 #include "tests/support/plain_headword_sort.h"
 #include "tests/support/plain_quicksort.h"
-#include "tests/support/recording_host.h"
 
 namespace velmora {
 namespace {
@@ -60,7 +58,7 @@ void ExpectSortedLikeThePlainProcedure(const Lines& dictionary, const std::strin
   ASSERT_LT(run.converter.ErrorCount, 100) << name;
   int64_t comparisons = 0;
   EXPECT_EQ(run.DicLines(), ExpectedAfterSort(checked, &comparisons)) << name;
-  EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick +
+  EXPECT_EQ(int64_t{run.converter.SortTicks} * RunProgress::kComparisonsPerTick +
                 run.converter.CompareCount,
             comparisons)
       << name;
@@ -173,11 +171,11 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
   std::vector<uint32_t> few_moved = sorted;
   for (int32_t k = 0; k < 10; ++k) std::swap(few_moved[k * 577 % n], few_moved[(k * 1297 + 3) % n]);
   std::vector<uint32_t> adversary;
-  for (int32_t place : bench::QuicksortAdversaryOrder(n))
+  for (int32_t place : testing::QuicksortAdversaryOrder(n))
     adversary.push_back(static_cast<uint32_t>(place));
   const std::pair<const char*, std::vector<uint32_t>> orders[] = {
       {"quicksort adversary", adversary},
-      {"organ pipe", by_order(bench::OrganPipeOrder(n))},
+      {"organ pipe", by_order(testing::OrganPipeOrder(n))},
       {"sorted twice", twice},
       {"two sorted files joined", joined},
       {"all keys equal", std::vector<uint32_t>(n, 5)},
@@ -196,7 +194,7 @@ TEST(HeadwordSortTest, OrdersThatMakeLongPassesEndAsThePlainProcedureLeavesThem)
           std::string(name) + (with_options ? ", every option" : ", no option");
       EXPECT_EQ(LineNumbers(run.DicLines()), LineNumbers(ExpectedAfterSort(checked, &comparisons)))
           << label;
-      EXPECT_EQ(int64_t{run.converter.SortTicks} * Converter::kComparisonsPerTick +
+      EXPECT_EQ(int64_t{run.converter.SortTicks} * RunProgress::kComparisonsPerTick +
                     run.converter.CompareCount,
                 comparisons)
           << label;
@@ -339,31 +337,6 @@ TEST(HeadwordSortTest, BarStopsAtFullWhenTheSortOutrunsItsEstimate) {
   Lines sorted = dictionary;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(run.DicLines(), sorted);
-}
-
-// A pass through the rank tree counts the comparisons of a long scan at once: the ticks they pass
-// come to the same count as one at a time, the bar shows the last of them once, and a sort far
-// past its estimate never makes a counter wrap.
-TEST(HeadwordSortTest, ComparisonsCountedAtOnceTickAsOneAtATimeAndNeverWrap) {
-  testing::RecordingHost host;
-  Converter converter;
-  converter.AttachHost(&host);
-  converter.SortTickEstimate = 3;
-  converter.CountComparisons(45000);
-  EXPECT_EQ(converter.SortTicks, 2);
-  EXPECT_EQ(converter.CompareCount, 5000);
-  EXPECT_EQ(host.calls, (Lines{"progress 66", "events"}));
-  for (int k = 0; k < 15000; ++k) converter.CountComparisons(1);
-  EXPECT_EQ(converter.SortTicks, 3);
-  EXPECT_EQ(converter.CompareCount, 0);
-
-  converter.SortTicks = INT32_MAX - 1;
-  converter.CountComparisons(int64_t{1} << 50);
-  converter.CountComparisons(Converter::kComparisonsPerTick);
-  EXPECT_EQ(converter.SortTicks, INT32_MAX);
-  EXPECT_EQ(converter.CompareCount, (int64_t{1} << 50) % Converter::kComparisonsPerTick);
-  EXPECT_EQ(host.calls.back(), "events");
-  EXPECT_EQ(host.calls[host.calls.size() - 2], "progress 100");
 }
 
 }  // namespace

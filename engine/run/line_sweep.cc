@@ -49,17 +49,17 @@ int32_t ApplyToLines(LineList& lines, const LineRule& rule, uint32_t needed, int
 
 bool SweepThread::Store(LineList& lines, int32_t i, std::string_view bytes) {
   if (grown != nullptr && bytes.size() > lines.Get(i).size()) {
-    grown->emplace_back(i, Bytes(bytes));
+    grown->push_back({&lines, i, Bytes(bytes)});
     return false;
   }
   lines.Put(i, bytes);
   return true;
 }
 
-int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& announce,
+int32_t SweepBlocks(int32_t line_count, const std::function<void(int32_t block)>& announce,
                     const BlockWork& work, int32_t first_block) {
-  int32_t blocks = (run.LineCount + kSweepBlockLines - 1) / kSweepBlockLines;
-  std::vector<std::pair<int32_t, Bytes>> grown;
+  int32_t blocks = (line_count + kSweepBlockLines - 1) / kSweepBlockLines;
+  std::vector<GrownLine> grown;
   // Each thread's own scratch strings and sum, on cache lines of their own: a sum that both
   // threads share slows both.
   struct alignas(64) Own {
@@ -77,20 +77,22 @@ int32_t SweepBlocks(Converter& run, const std::function<void(int32_t block)>& an
         if (t == 0) {
           while (announced <= b) announce(announced++);
         }
-        own[t].total += work(b * kSweepBlockLines,
-                             std::min(run.LineCount, (b + 1) * kSweepBlockLines), own[t].thread);
+        own[t].total += work(b * kSweepBlockLines, std::min(line_count, (b + 1) * kSweepBlockLines),
+                             own[t].thread);
       },
-      run.LineCount - first_block * kSweepBlockLines >= kParallelMinLines);
+      line_count - first_block * kSweepBlockLines >= kParallelMinLines);
   while (announced < blocks) announce(announced++);
-  for (auto& [i, line] : grown) run.DicLines.Put(i, line);
+  for (GrownLine& line : grown) line.lines->Put(line.index, line.bytes);
   return own[0].total + own[1].total;
 }
 
-int32_t ApplyLineRule(Converter& run, const LineRule& rule, uint32_t needed) {
+int32_t ApplyLineRule(LineList& DicLines, RunProgress& progress, const LineRule& rule,
+                      uint32_t needed) {
   return SweepBlocks(
-      run, [&run](int32_t block) { run.ShowLineProgress(block * kSweepBlockLines); },
+      DicLines.Count(),
+      [&progress](int32_t block) { progress.ShowLineProgress(block * kSweepBlockLines); },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
-        return ApplyToLines(run.DicLines, rule, needed, begin, end, thread);
+        return ApplyToLines(DicLines, rule, needed, begin, end, thread);
       });
 }
 

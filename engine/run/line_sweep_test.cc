@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_host.h"
+#include "tests/support/recorded_progress.h"
 
 namespace velmora {
 namespace {
@@ -14,14 +14,12 @@ namespace {
 constexpr int32_t kLines = 5 * 16384 + 123;
 
 TEST(ApplyLineRuleTest, TwoThreadsGiveEveryLineItsRuleAndReportEveryBlockInOrder) {
-  testing::RecordingHost host;
-  Converter run;
-  run.AttachHost(&host);
-  for (int32_t i = 0; i < kLines; ++i) run.DicLines.Add("line " + std::to_string(i));
-  run.LineCount = run.DicLines.Count();
+  LineList DicLines;
+  for (int32_t i = 0; i < kLines; ++i) DicLines.Add("line " + std::to_string(i));
+  testing::RecordedProgress recorded(DicLines.Count());
 
   // Every third line shrinks in place, every fifth grows past its storage, the rest stay.
-  ApplyLineRule(run, [](std::string_view line, Bytes& out) {
+  ApplyLineRule(DicLines, recorded.progress, [](std::string_view line, Bytes& out) {
     int32_t n = std::stoi(std::string(line.substr(5)));
     if (n % 3 == 0) {
       out = std::to_string(n);
@@ -40,15 +38,15 @@ TEST(ApplyLineRuleTest, TwoThreadsGiveEveryLineItsRuleAndReportEveryBlockInOrder
     } else if (i % 5 == 0) {
       expected += " grown to a longer line";
     }
-    ASSERT_EQ(run.DicLines.Get(i), expected) << i;
+    ASSERT_EQ(DicLines.Get(i), expected) << i;
   }
-  std::vector<std::string> progress = host.CallsStartingWith("progress");
+  std::vector<std::string> progress = recorded.host.CallsStartingWith("progress");
   std::vector<std::string> expected_progress;
   for (int32_t i = 0; i < kLines; i += 16384) {
     expected_progress.push_back("progress " + std::to_string(int64_t{i} * 100 / (kLines - 1)));
   }
   EXPECT_EQ(progress, expected_progress);
-  EXPECT_EQ(host.CallsStartingWith("events").size(), expected_progress.size());
+  EXPECT_EQ(recorded.host.CallsStartingWith("events").size(), expected_progress.size());
 }
 
 }  // namespace

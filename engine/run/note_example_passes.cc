@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/run/line_sweep.h"
+#include "engine/simd/byte_search.h"
 #include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
 
@@ -49,22 +50,24 @@ bool ExampleSeparatorSearch::TakeUnordered(int32_t slash_lines, int32_t bullet_l
   return true;
 }
 
-void RemoveExamples(Converter& run) {
-  std::string_view separator = run.ExampleSeparator;
+void RemoveExamples(LineList& DicLines, std::string_view ExampleSeparator, RunProgress& progress) {
+  assert(!ExampleSeparator.empty());
+  std::string_view separator = ExampleSeparator;
   uint32_t needed = separator == marks::kSlashExample    ? markers::kSlashExample
                     : separator == marks::kBulletExample ? markers::kBulletExample
                                                          : markers::kEveryLine;
   RunLinePass(
-      run, texts::kPhaseExamples,
+      DicLines, progress, texts::kPhaseExamples,
       [separator](std::string_view line, Bytes& out) {
         return RemoveExamplesRule(line, separator, out);
       },
       needed);
 }
 
-void RemoveEmptyEntries(Converter& run) {
-  run.ShowPhase(texts::kPhaseEmptyEntries);
-  run.EmptyCount += ApplyLineRule(run, RemoveUntranslatedRule, markers::kMaybeUntranslated);
+void RemoveEmptyEntries(LineList& DicLines, int32_t& EmptyCount, RunProgress& progress) {
+  progress.ShowPhase(texts::kPhaseEmptyEntries);
+  EmptyCount +=
+      ApplyLineRule(DicLines, progress, RemoveUntranslatedRule, markers::kMaybeUntranslated);
 }
 
 }  // namespace velmora

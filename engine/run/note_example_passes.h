@@ -5,8 +5,9 @@
 
 #include <string_view>
 
+#include "engine/io/line_list.h"
 #include "engine/rules/note_example_rules.h"
-#include "engine/run/converter.h"
+#include "engine/run/run_progress.h"
 #include "engine/text/bytes.h"
 
 namespace velmora {
@@ -37,11 +38,12 @@ class ExampleSeparatorSearch {
   std::string_view separator_;
 };
 
-// Cuts every line at run.ExampleSeparator. REQUIRES: run.ExampleSeparator is not empty
-void RemoveExamples(Converter& run);
+// The example pass: cuts every line of DicLines at ExampleSeparator, the separator the search
+// decided. REQUIRES: ExampleSeparator is not empty
+void RemoveExamples(LineList& DicLines, std::string_view ExampleSeparator, RunProgress& progress);
 
-// Empties every line that LacksTranslation and counts it in run.EmptyCount. Ends without
-// EndPhase: the output is written next, and its own phase resets the bar.
-void RemoveEmptyEntries(Converter& run);
+// The empty-entry pass: empties every line of DicLines that LacksTranslation and counts it in
+// EmptyCount. Ends without EndPhase: the output is written next, and its own phase resets the bar.
+void RemoveEmptyEntries(LineList& DicLines, int32_t& EmptyCount, RunProgress& progress);
 
 }  // namespace velmora

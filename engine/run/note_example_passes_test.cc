@@ -11,10 +11,10 @@ namespace {
 
 using testing::Cp932;
 
-// The separator of a search over every line of the run.
-std::string_view DetectExampleSeparator(const Converter& run) {
+// The separator of a search over every line.
+std::string_view DetectExampleSeparator(const LineList& DicLines) {
   ExampleSeparatorSearch search;
-  search.LookAt(run.DicLines, 0, run.LineCount);
+  search.LookAt(DicLines, 0, DicLines.Count());
   return search.separator();
 }
 
@@ -32,13 +32,12 @@ TEST(DetectExampleSeparator, FirstSeparatorHeldByMoreThanTenLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.slash_lines << " / " << c.bullet_lines << " ■・ " << c.both_lines << " both");
-    Converter run;
-    for (int k = 0; k < c.slash_lines; ++k) run.DicLines.Add(Cp932("■a : b / c"));
-    for (int k = 0; k < c.bullet_lines; ++k) run.DicLines.Add(Cp932("■a : b■・c"));
-    for (int k = 0; k < c.both_lines; ++k) run.DicLines.Add(Cp932("■a : b / c■・d"));
-    run.DicLines.Add(Cp932("■a : b"));
-    run.LineCount = run.DicLines.Count();
-    EXPECT_EQ(DetectExampleSeparator(run), Cp932(c.separator));
+    LineList DicLines;
+    for (int k = 0; k < c.slash_lines; ++k) DicLines.Add(Cp932("■a : b / c"));
+    for (int k = 0; k < c.bullet_lines; ++k) DicLines.Add(Cp932("■a : b■・c"));
+    for (int k = 0; k < c.both_lines; ++k) DicLines.Add(Cp932("■a : b / c■・d"));
+    DicLines.Add(Cp932("■a : b"));
+    EXPECT_EQ(DetectExampleSeparator(DicLines), Cp932(c.separator));
   }
 }
 

@@ -25,11 +25,13 @@ constexpr int32_t kParallelSizeBlocks = 8;
 
 }  // namespace
 
-int32_t WriteOutputLines(Converter& run, ReplacingFile& output) {
-  const int32_t line_count = run.LineCount;
-  const LineList::Slot* slots = run.DicLines.Slots();
+int32_t WriteOutputLines(const LineList& DicLines, ReplacingFile& output, RunProgress& progress) {
+  const int32_t line_count = DicLines.Count();
+  const LineList::Slot* slots = DicLines.Slots();
   int32_t blocks = (line_count + kSweepBlockLines - 1) / kSweepBlockLines;
-  auto show_block = [&run](int32_t block) { run.ShowLineProgress(block * kSweepBlockLines); };
+  auto show_block = [&progress](int32_t block) {
+    progress.ShowLineProgress(block * kSweepBlockLines);
+  };
   auto line_at = [slots, line_count](int32_t i) {
     if (i + kPrefetchLinesAhead < line_count) PrefetchLineBytes(slots[i + kPrefetchLinesAhead]);
     return std::string_view(slots[i].data, slots[i].size);
@@ -68,7 +70,7 @@ int32_t WriteOutputLines(Converter& run, ReplacingFile& output) {
       kParallelSizeBlocks);
   for (int32_t b = 0; b < blocks; ++b) block_offsets[b + 1] += block_offsets[b];
   LargeArray<char> buffers[kMaxWorkThreads];
-  SweepBlocks(run, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
+  SweepBlocks(line_count, show_block, [&](int32_t begin, int32_t end, SweepThread& thread) {
     uint64_t offset = block_offsets[begin / kSweepBlockLines];
     auto put = [&](std::string_view bytes) {
       output.WriteAt(offset, bytes);

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/rules/line_markers.h"
 #include "engine/rules/marker_passes.h"
 #include "engine/run/entry_check.h"
 #include "engine/run/line_sweep.h"
 #include "engine/run/note_example_passes.h"
+#include "engine/simd/line_markers.h"
 #include "engine/text/dictionary_marks.h"
 #include "engine/text/texts.h"
 #include "engine/threads/split_work.h"
@@ -184,28 +184,28 @@ void RemovalPasses::RunBeforeSort(const uint32_t* ranks) {
   std::vector<Stage> stages = {{RestoreProtectedRule, markers::kProtected}};
   passes_ = {{texts::kPhaseRestoring, true}};
   for (const OptionalPass& pass : kSweptPasses) {
-    if (!run_.Removes(pass.option)) continue;
+    if (!options_.Checked(pass.option)) continue;
     stages.push_back(pass.stage);
     passes_.push_back({pass.status_text, true});
   }
-  examples_checked_ = run_.Removes(RemovalOption::kExamples);
+  examples_checked_ = options_.Checked(RemovalOption::kExamples);
   // A search that the first lines leave undecided starts afresh once they are sorted.
   ExampleSeparatorSearch first_lines;
   closed_before_sort_ =
       !examples_checked_ ||
-      (ranks != nullptr && DecideSeparatorBeforeSort(run_.DicLines, ranks, stages, first_lines));
+      (ranks != nullptr && DecideSeparatorBeforeSort(dic_lines_, ranks, stages, first_lines));
   if (closed_before_sort_) {
     search_ = first_lines;
     AddClosingStages(examples_checked_, search_.separator(), stages, passes_);
   }
 
-  run_.EmptyCount += SweepBlocks(
-      run_,
+  empty_count_ += SweepBlocks(
+      dic_lines_.Count(),
       [this](int32_t block) {
-        if (block > 0) run_.ProcessEvents();
+        if (block > 0) progress_.ProcessEvents();
       },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
-        return SweepStages(run_.DicLines, stages, false, begin, end, thread);
+        return SweepStages(dic_lines_, stages, false, begin, end, thread);
       });
 }
 
@@ -214,28 +214,29 @@ void RemovalPasses::RunAfterSort() {
   // decided by the first lines in list order. Once the first block shows it (or that there is
   // none), those two passes join this sweep; a dictionary whose first block leaves it open gets
   // them on their own after the sweep.
-  int32_t first_end = std::min(run_.LineCount, kSweepBlockLines);
+  const int32_t line_count = dic_lines_.Count();
+  int32_t first_end = std::min(line_count, kSweepBlockLines);
   bool decided = closed_before_sort_;
   std::vector<Stage> closing;
   if (!decided) {
-    decided = search_.LookAt(run_.DicLines, 0, first_end) || first_end == run_.LineCount;
+    decided = search_.LookAt(dic_lines_, 0, first_end) || first_end == line_count;
     if (decided) AddClosingStages(examples_checked_, search_.separator(), closing, passes_);
   }
 
-  ReplayedPasses replay(run_, std::move(passes_));
-  run_.EmptyCount += SweepBlocks(
-      run_, [&replay](int32_t block) { replay.ReachBlock(block); },
+  ReplayedPasses replay(progress_, line_count, std::move(passes_));
+  empty_count_ += SweepBlocks(
+      line_count, [&replay](int32_t block) { replay.ReachBlock(block); },
       [&](int32_t begin, int32_t end, SweepThread& thread) {
-        return closing.empty() ? 0 : SweepStages(run_.DicLines, closing, true, begin, end, thread);
+        return closing.empty() ? 0 : SweepStages(dic_lines_, closing, true, begin, end, thread);
       });
   replay.Finish();
   if (examples_checked_) {
-    if (!decided) search_.LookAt(run_.DicLines, first_end, run_.LineCount);
-    run_.ExampleSeparator = search_.separator();
+    if (!decided) search_.LookAt(dic_lines_, first_end, line_count);
+    example_separator_ = search_.separator();
   }
   if (decided) return;
-  if (!run_.ExampleSeparator.empty()) RemoveExamples(run_);
-  RemoveEmptyEntries(run_);
+  if (!example_separator_.empty()) RemoveExamples(dic_lines_, example_separator_, progress_);
+  RemoveEmptyEntries(dic_lines_, empty_count_, progress_);
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/converter.h"
 #include "engine/text/texts.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"

@@ -6,10 +6,10 @@
 
 namespace velmora {
 
-ReplayedPasses::ReplayedPasses(Converter& run, std::vector<Pass> passes)
-    : run_(run),
+ReplayedPasses::ReplayedPasses(RunProgress& progress, int32_t line_count, std::vector<Pass> passes)
+    : progress_(progress),
       passes_(std::move(passes)),
-      blocks_((run.LineCount + kSweepBlockLines - 1) / kSweepBlockLines),
+      blocks_((line_count + kSweepBlockLines - 1) / kSweepBlockLines),
       calls_(0) {
   for (const Pass& pass : passes_) calls_ += 1 + blocks_ + (pass.ends_phase ? 1 : 0);
 }
@@ -26,11 +26,11 @@ void ReplayedPasses::Finish() {
 void ReplayedPasses::MakeNextCall() {
   const Pass& pass = passes_[pass_];
   if (step_ == 0) {
-    run_.ShowPhase(pass.status_text);
+    progress_.ShowPhase(pass.status_text);
   } else if (step_ <= blocks_) {
-    run_.ShowLineProgress((step_ - 1) * kSweepBlockLines);
+    progress_.ShowLineProgress((step_ - 1) * kSweepBlockLines);
   } else {
-    run_.EndPhase();
+    progress_.EndPhase();
   }
   ++made_;
   if (++step_ == 1 + blocks_ + (pass.ends_phase ? 1 : 0)) {

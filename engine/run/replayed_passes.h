@@ -7,8 +7,9 @@
 // to b stand for, so the host hears from the run at least once a block, as often as from a single
 // pass, and sees the same calls in the same order as from the passes one after the other.
 //
-//   ReplayedPasses replay(run, {{texts::kPhaseReadings, true}, {texts::kPhaseNotes, true}});
-//   SweepBlocks(run, [&](int32_t b) { replay.ReachBlock(b); }, work);
+//   ReplayedPasses replay(progress, DicLines.Count(),
+//                         {{texts::kPhaseReadings, true}, {texts::kPhaseNotes, true}});
+//   SweepBlocks(DicLines.Count(), [&](int32_t b) { replay.ReachBlock(b); }, work);
 //   replay.Finish();
 #pragma once
 
@@ -16,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/run/converter.h"
+#include "engine/run/run_progress.h"
 
 namespace velmora {
 
@@ -27,8 +28,8 @@ class ReplayedPasses {
     bool ends_phase;
   };
 
-  // REQUIRES: run.LineCount is the number of lines the sweep visits.
-  ReplayedPasses(Converter& run, std::vector<Pass> passes);
+  // line_count: the number of lines the sweep visits, which the line progress is shown of.
+  ReplayedPasses(RunProgress& progress, int32_t line_count, std::vector<Pass> passes);
   ReplayedPasses(const ReplayedPasses&) = delete;
   ReplayedPasses& operator=(const ReplayedPasses&) = delete;
 
@@ -39,14 +40,14 @@ class ReplayedPasses {
  private:
   void MakeNextCall();
 
-  Converter& run_;
+  RunProgress& progress_;
   std::vector<Pass> passes_;
   int32_t blocks_;
   int64_t calls_;
   int64_t made_ = 0;
   size_t pass_ = 0;
-  int32_t step_ =
-      0;  // of the current pass: 0 its status text, 1 .. blocks_ its progress, then its end
+  // Of the current pass: 0 its status text, 1 .. blocks_ its progress, then its end.
+  int32_t step_ = 0;
 };
 
 }  // namespace velmora

@@ -6,32 +6,29 @@
 #include <vector>
 
 #include "engine/run/line_sweep.h"
-#include "tests/support/recording_host.h"
+#include "tests/support/recorded_progress.h"
 
 namespace velmora {
 namespace {
 
 // The calls two passes make one after the other, the first ending its phase, the second not.
 std::vector<std::string> SeparatePassCalls(int32_t line_count) {
-  testing::RecordingHost host;
-  Converter run;
-  run.AttachHost(&host);
-  run.LineCount = line_count;
+  testing::RecordedProgress recorded(line_count);
   for (bool ends_phase : {true, false}) {
-    run.ShowPhase(ends_phase ? "first" : "second");
-    for (int32_t i = 0; i < line_count; i += kSweepBlockLines) run.ShowLineProgress(i);
-    if (ends_phase) run.EndPhase();
+    recorded.progress.ShowPhase(ends_phase ? "first" : "second");
+    for (int32_t i = 0; i < line_count; i += kSweepBlockLines) {
+      recorded.progress.ShowLineProgress(i);
+    }
+    if (ends_phase) recorded.progress.EndPhase();
   }
-  return host.calls;
+  return recorded.host.calls;
 }
 
 TEST(ReplayedPassesTest, MakesTheCallsOfThePassesInStepWithTheBlocks) {
   for (int32_t line_count : {0, 1, kSweepBlockLines, 5 * kSweepBlockLines + 123}) {
-    testing::RecordingHost host;
-    Converter run;
-    run.AttachHost(&host);
-    run.LineCount = line_count;
-    ReplayedPasses replay(run, {{"first", true}, {"second", false}});
+    testing::RecordedProgress recorded(line_count);
+    const testing::RecordingHost& host = recorded.host;
+    ReplayedPasses replay(recorded.progress, line_count, {{"first", true}, {"second", false}});
     int32_t blocks = (line_count + kSweepBlockLines - 1) / kSweepBlockLines;
     for (int32_t b = 0; b < blocks; ++b) {
       size_t before = host.CallsStartingWith("events").size();

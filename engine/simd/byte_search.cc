@@ -1,12 +1,13 @@
-// The searches of bytes.h, FindRawPair and FindPosOfWhole, in their plain form and in sixteen-byte
-// steps (byte_blocks.h), of which the scan level (scan_level.h) picks one. Both forms of a search
-// give the same answer; bytes_benchmark.cc times them.
+// The searches of byte_search.h, FindRawPair and FindPosOfWhole, in their plain form and in
+// sixteen-byte steps (byte_blocks.h), of which the scan level (scan_level.h) picks one. Both forms
+// of a search give the same answer; bytes_benchmark.cc times them.
+#include "engine/simd/byte_search.h"
+
 #include <algorithm>
 #include <cassert>
 
 #include "engine/simd/byte_blocks.h"
 #include "engine/simd/scan_level.h"
-#include "engine/text/bytes.h"
 
 namespace velmora {
 namespace {
@@ -25,16 +26,16 @@ size_t PlainRawPair(std::string_view text, size_t from, std::span<const std::str
 size_t Sse2RawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
                    size_t step) {
   size_t found = std::string_view::npos;
-  ForEachBlock(text.substr(from), [&](__m128i here, __m128i next, size_t at, unsigned fresh) {
+  ByteBlock::ForEach(text.substr(from), [&](const ByteBlock& block) {
     __m128i hits = _mm_setzero_si128();
     for (std::string_view pair : pairs) {
-      hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(pair[0])),
-                                              _mm_cmpeq_epi8(next, _mm_set1_epi8(pair[1]))));
+      hits = _mm_or_si128(hits, _mm_and_si128(_mm_cmpeq_epi8(block.here, _mm_set1_epi8(pair[0])),
+                                              _mm_cmpeq_epi8(block.next, _mm_set1_epi8(pair[1]))));
     }
-    unsigned places = static_cast<unsigned>(_mm_movemask_epi8(hits)) & fresh;
-    if (step == 2) places &= at % 2 == 0 ? 0x5555u : 0xAAAAu;
+    unsigned places = static_cast<unsigned>(_mm_movemask_epi8(hits)) & block.fresh;
+    if (step == 2) places &= block.at % 2 == 0 ? 0x5555u : 0xAAAAu;
     if (places == 0) return true;
-    found = from + at + static_cast<size_t>(__builtin_ctz(places));
+    found = from + block.at + static_cast<size_t>(__builtin_ctz(places));
     return false;
   });
   return found;
@@ -77,13 +78,14 @@ int32_t Sse2Pos(std::string_view text, std::string_view pattern, const LeadByteS
   const __m128i second = _mm_set1_epi8(m >= 2 ? pattern[1] : 0);
   const __m128i zero = _mm_setzero_si128();
   int32_t found = 0;
-  ForEachBlock(text, [&](__m128i here, __m128i next, size_t at, unsigned fresh) {
+  ByteBlock::ForEach(text, [&](const ByteBlock& block) {
+    const size_t at = block.at;
     if (at + m > n) return false;
-    unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(here, zero)) & fresh;
+    unsigned zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(block.here, zero)) & block.fresh;
     if (zeros != 0) n = std::min(n, at + __builtin_ctz(zeros));
-    __m128i hits = _mm_cmpeq_epi8(here, first);
-    if (m >= 2) hits = _mm_and_si128(hits, _mm_cmpeq_epi8(next, second));
-    for (unsigned candidates = _mm_movemask_epi8(hits) & fresh; candidates != 0;
+    __m128i hits = _mm_cmpeq_epi8(block.here, first);
+    if (m >= 2) hits = _mm_and_si128(hits, _mm_cmpeq_epi8(block.next, second));
+    for (unsigned candidates = _mm_movemask_epi8(hits) & block.fresh; candidates != 0;
          candidates &= candidates - 1) {
       size_t candidate = at + __builtin_ctz(candidates);
       if (candidate + m > n) return false;

@@ -1,8 +1,5 @@
 #include "engine/simd/scan_level.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace velmora {
 namespace {
 
@@ -49,13 +46,12 @@ ScanLevelChoice ChooseScanLevel(const char* requested, ScanLevel widest) {
   return {widest, "VELMORA_SCANS=" + name + ": no such scan level; use scalar, sse2 or avx512"};
 }
 
-const ScanLevel kScanLevel = [] {
-  ScanLevelChoice choice = ChooseScanLevel(std::getenv("VELMORA_SCANS"), WidestScanLevel());
-  if (!choice.error.empty()) {
-    std::fprintf(stderr, "%s\n", choice.error.c_str());
-    std::exit(2);
-  }
-  return choice.level;
-}();
+ScanLevel scan_level_internal::active = WidestScanLevel();
+
+void SetScanLevel(const char* requested) {
+  ScanLevelChoice choice = ChooseScanLevel(requested, WidestScanLevel());
+  if (!choice.error.empty()) throw ScanLevelError(choice.error);
+  scan_level_internal::active = choice.level;
+}
 
 }  // namespace velmora

@@ -3,14 +3,21 @@
 // Every scan in engine/simd has a plain form that runs anywhere (scalar) and, where it pays, forms
 // for sixteen-byte steps (sse2) and sixty-four-byte steps (avx512, x86-64 processors with
 // AVX-512BW). All forms of a scan give the same answers; only their speed differs. The level is
-// chosen once, as the process starts: the widest this processor runs, unless the environment
-// variable VELMORA_SCANS names one (scalar, sse2 or avx512). A value that names no level, or one
-// this processor cannot run, ends the process with a message on stderr and exit status 2 before
+// chosen once, as the program starts (SetScanLevel): the widest this processor runs, unless the
+// environment variable VELMORA_SCANS names one (scalar, sse2 or avx512). A value that names no
+// level, or one this processor cannot run, is a ScanLevelError, which the program reports before
 // anything else runs: a run never silently falls back to another level. The tests run at every
 // level the machine has.
+//
+//   int main() {
+//     try {
+//       SetScanLevel(std::getenv("VELMORA_SCANS"));
+//     } catch (const ScanLevelError& e) { /* report e.what() */ return 2; }
+//     ...
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -24,9 +31,13 @@ namespace velmora {
 
 enum class ScanLevel : uint8_t { kScalar, kSse2, kAvx512 };
 
-// The level of this process; fixed before main runs.
-extern const ScanLevel kScanLevel;
-inline ScanLevel ActiveScanLevel() { return kScanLevel; }
+namespace scan_level_internal {
+// Written once, by SetScanLevel; read by every scan.
+extern ScanLevel active;
+}  // namespace scan_level_internal
+
+// The level of this process: the widest this processor runs until the program sets it.
+inline ScanLevel ActiveScanLevel() { return scan_level_internal::active; }
 
 // "scalar", "sse2" or "avx512".
 std::string_view ScanLevelName(ScanLevel level);
@@ -41,5 +52,18 @@ struct ScanLevelChoice {
   std::string error;
 };
 ScanLevelChoice ChooseScanLevel(const char* requested, ScanLevel widest);
+
+// VELMORA_SCANS names no level, or one this processor cannot run; what() says which (as
+// ScanLevelChoice's error does).
+class ScanLevelError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Sets the level of this process to the one that requested, the value of VELMORA_SCANS (null:
+// unset), asks for on this processor (ChooseScanLevel). Throws ScanLevelError, leaving the level
+// as it was, when it cannot. A program calls it once, as it starts, before any scan runs and
+// before a second thread starts.
+void SetScanLevel(const char* requested);
 
 }  // namespace velmora

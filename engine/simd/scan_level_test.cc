@@ -42,6 +42,22 @@ TEST(ScanLevelTest, TakesTheNamedLevelOrSaysWhyNot) {
   }
 }
 
+// The engine reports a level it cannot take as an error for the program to show; it neither
+// prints nor ends the process, and the process keeps the level it had.
+TEST(ScanLevelTest, ALevelThatCannotBeSetIsAnErrorAndChangesNothing) {
+  const ScanLevel before = ActiveScanLevel();
+  for (const char* requested : {"avx1024", "SSE2", ""}) {
+    EXPECT_THROW(SetScanLevel(requested), ScanLevelError) << requested;
+    EXPECT_EQ(ActiveScanLevel(), before) << requested;
+  }
+  if (WidestScanLevel() < ScanLevel::kAvx512) {
+    EXPECT_THROW(SetScanLevel("avx512"), ScanLevelError);
+    EXPECT_EQ(ActiveScanLevel(), before);
+  }
+  SetScanLevel(std::string(ScanLevelName(before)).c_str());
+  EXPECT_EQ(ActiveScanLevel(), before);
+}
+
 // Run once per level by CTest: the process runs the level it was given, so each of those runs
 // really tests that level's scans.
 TEST(ScanLevelTest, TheProcessRunsTheLevelItWasGiven) {

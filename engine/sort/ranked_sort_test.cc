@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/generator/loaded_orders.h"
+#include "tests/generator/loaded_orders.h"
 #include "tests/support/plain_quicksort.h"
 
 namespace velmora {
@@ -87,13 +87,13 @@ std::vector<LoadedOrder> OrdersThatHurt(int32_t n) {
     few_moved.insert(few_moved.begin() + random() % n, moved);
   }
   std::vector<uint32_t> adversary;
-  for (int32_t place : bench::QuicksortAdversaryOrder(n))
+  for (int32_t place : testing::QuicksortAdversaryOrder(n))
     adversary.push_back(static_cast<uint32_t>(place));
   std::vector<uint32_t> shuffled = sorted;
   std::shuffle(shuffled.begin(), shuffled.end(), random);
   return {
       {"quicksort adversary", adversary},
-      {"organ pipe", by_order(bench::OrganPipeOrder(n))},
+      {"organ pipe", by_order(testing::OrganPipeOrder(n))},
       {"sorted twice", twice},
       {"two sorted files joined", joined},
       {"all keys equal", std::vector<uint32_t>(n, 7)},

@@ -1,17 +1,16 @@
 // Byte strings of code page 932 text, addressed by 1-based byte positions.
 //
 // A Bytes value is a plain std::string holding raw bytes; every length and position is a byte
-// count, and position 0 means "not found". Only FindPos and ByteKind know about double-byte
-// characters: the other operations work on bytes and will cut a character in two if asked to.
+// count, and position 0 means "not found". Only ByteKind, and FindPos (byte_search.h), know about
+// double-byte characters: the other operations work on bytes and will cut a character in two if
+// asked to.
 //
 //   Bytes line = "\x81\xA1" "apple : x";          // "■apple : x"
-//   int32_t s = FindPos(line, " : ");             // 8
-//   CutPart(line, s, 3);                          // "■applex"
+//   CutPart(line, 8, 3);                          // "■applex"
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,25 +52,6 @@ constexpr std::string_view UpToNul(std::string_view s) {
   }
   return s;
 }
-
-// FindPos for a pattern that holds no 0x00 byte. This search and FindRawPair run in every line's
-// passes: they are defined with their faster forms in engine/simd/byte_search.cc.
-int32_t FindPosOfWhole(std::string_view text, std::string_view pattern, const LeadByteSet& leads);
-
-// 1-based position of the first occurrence of pattern in text that does not begin on a trail
-// byte; 0 when there is none or either string is empty. A 0x00 byte ends either string. Inline,
-// so that the end of a pattern fixed when compiling is found then.
-inline int32_t FindPos(std::string_view text, std::string_view pattern,
-                       const LeadByteSet& leads = kCp932LeadBytes) {
-  return FindPosOfWhole(text, UpToNul(pattern), leads);
-}
-
-// A raw search, like std::string_view::find of a two-byte string: the first place (0-based) p at
-// or after from, a whole number of steps (1 or 2 bytes) away from it, where the two bytes at p are
-// one of pairs, wherever characters begin. std::string_view::npos when there is none.
-// REQUIRES: each pair is two bytes, the second not 0x00; step is 1 or 2
-size_t FindRawPair(std::string_view text, size_t from, std::span<const std::string_view> pairs,
-                   size_t step = 1);
 
 // Removes min(n, length - i + 1) bytes from position i; nothing when i or n is out of range.
 void CutPart(Bytes& s, int32_t i, int32_t n);

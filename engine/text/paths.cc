@@ -1,7 +1,5 @@
 #include "engine/text/paths.h"
 
-#include <sys/stat.h>
-
 namespace velmora {
 namespace {
 
@@ -54,11 +52,6 @@ Bytes ResolveOutputPath(std::string_view source, std::string_view output,
                         const PathSyntax& syntax) {
   if (LastDelimiter(output, syntax.folder_separators, syntax.leads) > 0) return Bytes(output);
   return PathFolder(source, syntax) + Bytes(output);
-}
-
-bool IsExistingFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 }  // namespace velmora

@@ -52,7 +52,4 @@ Bytes ProposeOutputPath(std::string_view source, const PathSyntax& syntax = kHos
 Bytes ResolveOutputPath(std::string_view source, std::string_view output,
                         const PathSyntax& syntax = kHostPaths);
 
-// True when path names an existing file that is not a folder.
-bool IsExistingFile(const std::string& path);
-
 }  // namespace velmora

@@ -132,15 +132,5 @@ TEST(HostPathsTest, SlashSeparatesAndNoByteIsALeadByte) {
   EXPECT_EQ(ResolveOutputPath("main.txt", "x.txt"), "x.txt");
 }
 
-TEST(IsExistingFileTest, OnlyFilesExist) {
-  testing::TempDir dir;
-  testing::WriteFile(dir.File("a.txt"), "x");
-  EXPECT_TRUE(IsExistingFile(dir.File("a.txt")));
-  EXPECT_FALSE(IsExistingFile(dir.path()));
-  EXPECT_FALSE(IsExistingFile(dir.path() + "/"));
-  EXPECT_FALSE(IsExistingFile(dir.File("missing.txt")));
-  EXPECT_FALSE(IsExistingFile(""));
-}
-
 }  // namespace
 }  // namespace velmora

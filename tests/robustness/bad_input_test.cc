@@ -124,8 +124,8 @@ TEST(BadInputTest, TextAfterAZeroByteIsRefusedWithItsLineAndByte) {
     int64_t line;
     int64_t position;
   } cases[] = {
-      {"a 0x00 inside a line", b + "\r\nx" + '\0' + "y\r\n" + a + "\r\n", 2, b.size() + 4},
-      {"a 0x00 line", b + "\r\n" + '\0' + "\r\n" + a + "\r\n", 2, b.size() + 3},
+      {"a 0x00 inside a line", b + "\r\nx" + '\0' + "y\r\n" + a + "\r\n", 2, std::ssize(b) + 4},
+      {"a 0x00 line", b + "\r\n" + '\0' + "\r\n" + a + "\r\n", 2, std::ssize(b) + 3},
       {"UTF-16LE with BOM", Encode(utf16_text, "UTF-16"), 1, 6},
       {"UTF-16LE without BOM", Encode(utf16_text, "UTF-16LE"), 1, 4},
       {"UTF-16BE with BOM", "\xFE\xFF" + Encode(utf16_text, "UTF-16BE"), 1, 5},

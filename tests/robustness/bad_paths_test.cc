@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/file_error.h"
 #include "engine/run/converter.h"
-#include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "tests/robustness/failing_run.h"
 #include "tests/robustness/folder_entries.h"

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
+#include "engine/io/file_error.h"
 #include "engine/run/converter.h"
-#include "engine/text/errors.h"
 #include "tests/robustness/failing_run.h"
 #include "tests/robustness/folder_entries.h"
 #include "tests/robustness/generated_dictionary.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/io/file_error.h"
 #include "engine/run/converter.h"
-#include "engine/text/errors.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 

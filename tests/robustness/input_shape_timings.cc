@@ -17,6 +17,7 @@
 #include "engine/run/run_host.h"
 #include "engine/text/texts.h"
 #include "tests/support/files.h"
+#include "tests/support/scan_level_or_exit.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmora::testing::SetScanLevelOrExit();
   int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
   std::vector<std::string> shapes(argv + (argc > 2 ? 2 : argc), argv + argc);
   if (shapes.empty()) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/file_error.h"
 #include "engine/io/run_signals.h"
 #include "engine/run/converter.h"
-#include "engine/text/errors.h"
 #include "engine/text/paths.h"
 #include "tests/robustness/as_nobody.h"
 #include "tests/robustness/failing_run.h"

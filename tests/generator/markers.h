@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace velmora::bench::markers {
+namespace velmora::testing::markers {
 
 inline constexpr std::string_view kEntryMark = "\x81\xA1";  // ■
 inline constexpr std::string_view kSeparator = " : ";
@@ -45,4 +45,4 @@ inline constexpr std::string_view kPlural = "\x81s\x95\xA1\x81t";       // 《�
 inline constexpr std::string_view kVerbForms = "\x81s\x93\xAE\x81t";    // 《動》
 inline constexpr std::string_view kAdjectiveForms = "\x81s\x8C`\x81t";  // 《形》
 
-}  // namespace velmora::bench::markers
+}  // namespace velmora::testing::markers

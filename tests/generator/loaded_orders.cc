@@ -1,10 +1,10 @@
-#include "bench/generator/loaded_orders.h"
+#include "tests/generator/loaded_orders.h"
 
 #include <cstddef>
 #include <numeric>
 #include <utility>
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 std::vector<int32_t> OrganPipeOrder(int32_t n) {
   std::vector<int32_t> order;
@@ -29,4 +29,4 @@ std::vector<int32_t> QuicksortAdversaryOrder(int32_t n) {
   return order;
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

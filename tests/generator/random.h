@@ -15,7 +15,7 @@
 #include <span>
 #include <utility>
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 class Random {
  public:
@@ -69,4 +69,4 @@ class Random {
   uint64_t state_[4];
 };
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -1,9 +1,9 @@
-#include "bench/generator/rejected_lines.h"
+#include "tests/generator/rejected_lines.h"
 
-#include "bench/generator/markers.h"
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/markers.h"
+#include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 void ComposeRejectedLine(Random& random, std::string_view headword, std::string& line) {
   namespace m = markers;
@@ -42,4 +42,4 @@ void ComposeRejectedLine(Random& random, std::string_view headword, std::string&
   }
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

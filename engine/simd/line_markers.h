@@ -28,8 +28,8 @@ inline constexpr uint32_t kMaybeUntranslated = 1u << 11;  // ends in " : ", or i
 // Every line, whatever its markers.
 inline constexpr uint32_t kEveryLine = 0;
 
-// The bits of the markers that line may hold. Every line passes through it, so it is defined with
-// its faster forms in engine/simd/marker_scan.cc.
+// The bits of the markers that line may hold: one byte at a time, or a block of the scan level
+// (scan_level.h) at a time, since every line passes through it.
 uint32_t MarkersIn(std::string_view line);
 
 }  // namespace velmora::markers

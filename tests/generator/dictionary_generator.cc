@@ -1,11 +1,11 @@
-#include "bench/generator/dictionary_generator.h"
+#include "tests/generator/dictionary_generator.h"
 
 #include <algorithm>
 
-#include "bench/generator/headword_list.h"
-#include "bench/generator/rejected_lines.h"
+#include "tests/generator/headword_list.h"
+#include "tests/generator/rejected_lines.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 constexpr int64_t kLinesPerRejection = 40000;
@@ -82,4 +82,4 @@ std::string GenerateDictionaryText(const GeneratorOptions& options) {
   return text;
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

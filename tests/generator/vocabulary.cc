@@ -1,7 +1,7 @@
 // Generated once from UTF-8 text with a code page 932 encoder; each comment shows the text.
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 // The tables keep one entry a line, each with its text beside it.
@@ -449,4 +449,4 @@ std::span<const std::string_view> UsageNames() { return kUsageNames; }
 std::span<const std::string_view> NoteTexts() { return kNoteTexts; }
 std::span<const std::string_view> JapaneseSentences() { return kJapaneseSentences; }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

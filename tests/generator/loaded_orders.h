@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 // 0, 2, 4, ... rising, then ..., 5, 3, 1 falling back.
 std::vector<int32_t> OrganPipeOrder(int32_t n);
@@ -21,4 +21,4 @@ std::vector<int32_t> OrganPipeOrder(int32_t n);
 // to the front of its part, and its right scan travels half the part to find it.
 std::vector<int32_t> QuicksortAdversaryOrder(int32_t n);
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

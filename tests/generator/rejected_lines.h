@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "bench/generator/random.h"
+#include "tests/generator/random.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 // Replaces line by a rejected line built around headword (a plain word), without a line end.
 void ComposeRejectedLine(Random& random, std::string_view headword, std::string& line);
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

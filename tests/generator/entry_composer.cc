@@ -1,9 +1,9 @@
-#include "bench/generator/entry_composer.h"
+#include "tests/generator/entry_composer.h"
 
-#include "bench/generator/markers.h"
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/markers.h"
+#include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 namespace m = markers;
@@ -216,4 +216,4 @@ void EntryComposer::AppendExample(std::string_view headword, std::string& line) 
   line += random_.Pick(JapaneseSentences());
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

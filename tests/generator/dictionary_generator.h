@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "bench/generator/entry_composer.h"
+#include "tests/generator/entry_composer.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 struct GeneratorOptions {
   int64_t lines = 0;
@@ -35,4 +35,4 @@ void GenerateDictionary(const GeneratorOptions& options,
 // The whole dictionary as file bytes, every line ended by CR LF.
 std::string GenerateDictionaryText(const GeneratorOptions& options);
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -1,11 +1,11 @@
-#include "bench/generator/line_file_writer.h"
+#include "tests/generator/line_file_writer.h"
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 constexpr size_t kBufferBytes = 1 << 20;
@@ -51,4 +51,4 @@ void LineFileWriter::Fail(const std::string& what, int error_number) {
   throw std::runtime_error(what + ": " + std::strerror(error_number));
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 struct Syllable {
   std::string_view spelling;  // ASCII, lower case
@@ -30,4 +30,4 @@ std::span<const std::string_view> UsageNames();         // what stands between ã
 std::span<const std::string_view> NoteTexts();          // what follows â—†
 std::span<const std::string_view> JapaneseSentences();  // translations of example sentences
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

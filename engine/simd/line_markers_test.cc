@@ -1,4 +1,4 @@
-#include "engine/rules/line_markers.h"
+#include "engine/simd/line_markers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
 #include "tests/support/files.h"
 
@@ -73,6 +74,39 @@ TEST(LineMarkersTest, EveryMarkerFindPosFindsHasItsBit) {
     if (untranslated) {
       ASSERT_NE(bits & kMaybeUntranslated, 0u) << line;
     }
+  }
+}
+
+// The bits, as the plain form and each block form must give them alike: a marker's bit for every
+// place where its bytes stand, whatever the character boundaries; a bracketed marker is told by
+// "【" and its first character alone.
+uint32_t ReferenceMarkersIn(std::string_view line) {
+  uint32_t bits = 0;
+  for (const Marker& marker : AllMarkers()) {
+    std::string_view told = marker.bytes.rfind(Cp932("【"), 0) == 0
+                                ? std::string_view(marker.bytes).substr(0, 4)
+                                : std::string_view(marker.bytes);
+    if (line.find(told) != std::string_view::npos) bits |= marker.bit;
+  }
+  if (line.size() == 2 || line.ends_with(" : ")) bits |= kMaybeUntranslated;
+  return bits;
+}
+
+// Run at every scan level by CTest: markers at every place of lines of every length up to past two
+// wide blocks, so each form's first, middle and last steps all meet them, and their halves at a
+// line's end.
+TEST(LineMarkersTest, TheBitsAreThoseOfTheMarkersBytesAtEveryPlaceAndLength) {
+  std::mt19937 random(5);
+  const std::string filler = Cp932("aメ");  // single bytes and a double-byte character
+  for (int round = 0; round < 4000; ++round) {
+    std::string line;
+    const size_t length = random() % 150;
+    while (line.size() < length) {
+      line += random() % 4 == 0 ? AllMarkers()[random() % AllMarkers().size()].bytes
+                                : filler.substr(0, 1 + random() % filler.size());
+    }
+    line.resize(length);  // a marker may lose its end
+    ASSERT_EQ(MarkersIn(line), ReferenceMarkersIn(line)) << ::testing::PrintToString(line);
   }
 }
 

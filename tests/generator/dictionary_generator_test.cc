@@ -1,7 +1,7 @@
 // The generator's promises that benchmarks and the sample rely on: the same bytes for the same
 // seed, valid code page 932 in CR LF lines, nearly sorted headwords, every marker present, and
 // exactly the requested number of lines that a real conversion run rejects.
-#include "bench/generator/dictionary_generator.h"
+#include "tests/generator/dictionary_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,12 @@
 
 #include "engine/rules/headword_key.h"
 #include "engine/run/converter.h"
+#include "engine/simd/byte_search.h"
 #include "engine/text/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_host.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 std::vector<std::string> Lines(const GeneratorOptions& options) {
@@ -104,4 +105,4 @@ TEST(DictionaryGeneratorTest, DefaultRejectionsStayFarBelowTheStop) {
 }
 
 }  // namespace
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/generator/headword_list.h"
-#include "bench/generator/random.h"
+#include "tests/generator/headword_list.h"
+#include "tests/generator/random.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 // How example sentences are set off from the translation: "■・" or " / ".
 enum class ExampleStyle { kBlock, kSlash };
@@ -47,4 +47,4 @@ class EntryComposer {
   size_t translation_start_ = 0;  // where the current line's translation part begins
 };
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

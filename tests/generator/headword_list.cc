@@ -1,11 +1,11 @@
-#include "bench/generator/headword_list.h"
+#include "tests/generator/headword_list.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "bench/generator/vocabulary.h"
+#include "tests/generator/vocabulary.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 namespace {
 
 // Shares of the kinds of headword; the rest are plain words.
@@ -125,4 +125,4 @@ HeadwordList MakeHeadwords(Random& random, int64_t entry_lines) {
   return list;
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 class LineFileWriter {
  public:
@@ -34,4 +34,4 @@ class LineFileWriter {
   std::FILE* file_ = nullptr;
 };
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/generator/random.h"
+#include "tests/generator/random.h"
 
-namespace velmora::bench {
+namespace velmora::testing {
 
 enum class WordClass : uint8_t { kNoun, kVerb, kAdjective, kAdverb };
 
@@ -41,4 +41,4 @@ struct HeadwordList {
 // Enough headwords for at least entry_lines entry lines.
 HeadwordList MakeHeadwords(Random& random, int64_t entry_lines);
 
-}  // namespace velmora::bench
+}  // namespace velmora::testing
