@@ -1,7 +1,7 @@
 # Cross-builds Velmora for 64-bit Windows with Debian's MinGW-w64 (POSIX threads):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-# The C and C++ runtimes and winpthread are linked in statically, so velmora-cli.exe needs no
-# DLL beside it.
+# The C and C++ runtimes and winpthread are linked in statically, so velmora.exe and
+# velmora-cli.exe need no DLL beside them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -13,3 +13,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A release program without its symbols: what a user downloads is a third of the size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -11,11 +11,14 @@
 #include <QIcon>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "engine/io/run_signals.h"
 #include "engine/simd/scan_level.h"
-#include "ui/error_text.h"
+#include "form/error_text.h"
+#include "form/form_texts.h"
 #include "ui/qt_dialogs.h"
+#include "ui/qt_host_text.h"
 #include "ui/qt_translations.h"
 #include "ui/single_instance.h"
 #include "ui/velmora_form.h"
@@ -42,16 +45,22 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The name, not a display name: Qt appends a display name to every window title on X11, and the
   // window's caption is its own. Desktops show "Velmora" from the window class and velmora.desktop.
-  QApplication::setApplicationName(QString::fromUtf8(velmora::ui::kApplicationTitle));
+  QApplication::setApplicationName(QString::fromUtf8(velmora::form::kApplicationTitle));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
   QApplication::setWindowIcon(ApplicationIcon());
   std::unique_ptr<QTranslator> translations = velmora::ui::InstallQtTranslations(QLocale());
 
   velmora::ui::QtDialogs dialogs;
+  // Inside a catch: the error box for the exception being handled.
+  auto show_error = [&dialogs] {
+    std::string text =
+        velmora::form::DescribeException(std::current_exception(), velmora::ui::QtHostText());
+    dialogs.ShowError(nullptr, QString::fromStdString(text));
+  };
   try {
     velmora::SetScanLevel(std::getenv("VELMORA_SCANS"));
   } catch (const velmora::ScanLevelError&) {
-    dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));
+    show_error();
     return kExitNoSuchScanLevel;
   }
   try {
@@ -61,7 +70,7 @@ int main(int argc, char** argv) {
     VelmoraForm.OpenFiles(QApplication::arguments().mid(1));
     QApplication::exec();
   } catch (...) {
-    dialogs.ShowError(nullptr, velmora::ui::DescribeException(std::current_exception()));
+    show_error();
   }
   return 0;
 }

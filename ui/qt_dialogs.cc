@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "ui/error_text.h"
+#include "form/form_texts.h"
 
 namespace velmora::ui {
 namespace {
@@ -41,7 +41,7 @@ void QtDialogs::ShowMessage(QWidget* parent, const QString& caption, const QStri
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  ShowBox(parent, QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text);
+  ShowBox(parent, QMessageBox::Critical, QString::fromUtf8(form::kApplicationTitle), text);
 }
 
 }  // namespace velmora::ui

@@ -1,19 +1,13 @@
-// TVelmoraForm: the program's one window, where a dictionary conversion is set up and started.
+// TVelmoraForm: the program's one window on Qt 6 Widgets, where a dictionary conversion is set up
+// and started.
 //
-// The user names the dictionary (typing it, with the browse button, or by dropping one file or
-// folder on the window), accepts or edits the proposed output name, ticks removal options and
-// presses the start button. The conversion then runs synchronously inside that press and drives the
-// window through the form's RunHost side (form_run_host.cc): phase text and progress bar in the
-// status bar, busy cursor, the operating panel locked, queued events handled at the run's own
-// cadence, and the closing message. Whenever the event loop is about to wait, the start button's
-// state and the guidance text in the status bar are brought up to date (ExeCvActionUpdate).
-//
-// Enter presses the focused push button; from any other control it presses the start button, the
-// window's default. A run leaves the focus where it found it.
-//
-// The run's state (DicLines, LogLines, Busy, Finished, the counters) lives in the form's
-// Converter from run to run. Every control carries its name as its object name. Every handler
-// catches what escapes it and shows it in the error box, so no exception crosses Qt's event loop.
+// The window is drawing and Qt's events over the form model (form/velmora_form_model.h), which
+// holds every rule: what the fields, the buttons and a drop do, the start button's state and the
+// guidance text at idle, the run and what it shows. The controls are built from the control
+// table (form/form_controls.h), each carrying its name as its object name; the form is the
+// model's view (velmora_form_view.cc). The run happens synchronously inside the press of the
+// start button and handles queued events at its own cadence. Whenever the event loop is about to
+// wait, the model brings the start button and the guidance text up to date.
 //
 //   QtDialogs dialogs;
 //   TVelmoraForm VelmoraForm(dialogs);
@@ -21,39 +15,32 @@
 //   QApplication::exec();
 #pragma once
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "engine/run/converter.h"
-#include "engine/run/run_host.h"
+#include "form/form_view.h"
+#include "form/velmora_form_model.h"
 #include "ui/form_dialogs.h"
+#include "ui/qt_host_text.h"
 
 class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QStatusBar;
 class QUrl;
 
 namespace velmora::ui {
 
-class TVelmoraForm : public QWidget, private RunHost {
+class TVelmoraForm : public QWidget, private form::FormView {
   Q_OBJECT
 
  public:
   // dialogs must outlive the form.
   explicit TVelmoraForm(FormDialogs& dialogs, QWidget* parent = nullptr);
 
-  bool Busy() const { return converter_.Busy; }
-  bool Finished() const { return converter_.Finished; }
-  int32_t LineCount() const { return converter_.LineCount; }
+  bool Busy() const { return model_.Busy(); }
+  bool Finished() const { return model_.Finished(); }
+  int32_t LineCount() const { return model_.LineCount(); }
 
   // The files named when the program was started (velmora FILE, or a file manager's "Open with"),
   // taken as a drop of them: exactly one names the dictionary. Relative paths are taken from the
@@ -68,61 +55,40 @@ class TVelmoraForm : public QWidget, private RunHost {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Building the window.
   void BuildControls();
-  void BuildOptionGroup();
+  QWidget* BuildControl(const form::ControlRow& control, QWidget* parent);
   void SetTabOrder();
   void FormCreate();
-  template <class Sender, class Signal>
-  void BindHandler(Sender* sender, Signal signal, void (TVelmoraForm::*handler)());
-
-  // Handlers.
   void FormShow();
   void DropFiles(const QList<QUrl>& urls);
-  void RefSrcBtnClick();
-  void AllChkButtonClick();
-  void ExeCvActionUpdate();
-  void ExeCvActionExecute();
+  template <class W = QWidget>
+  W* Widget(form::ControlId id) const {
+    return static_cast<W*>(controls_[static_cast<int>(id)]);
+  }
 
-  // Runs body; what escapes it is shown in the error box.
-  template <class Body>
-  void Guarded(Body&& body) noexcept;
-  void TakeDictionary(const QString& path);
-  void SetStatusPanelText(const QString& text);
-
-  // The RunHost side, in form_run_host.cc.
-  static std::string HostPath(const QString& text);  // the file-name bytes the engine opens
-  // What the run is asked to do: the two paths as typed and the options as ticked.
-  RunRequest Request() const;
-  void ShowBusyCursor(bool busy) override;
-  void EnableOperatingPanel(bool enabled) override;
-  void SetStatusText(std::string_view cp932_text) override;
+  // The model's view, in velmora_form_view.cc.
+  std::string Text(form::ControlId control) const override;
+  void SetText(form::ControlId control, std::string_view text) override;
+  bool Checked(form::ControlId box) const override;
+  void SetChecked(form::ControlId box, bool checked) override;
+  void SetEnabled(form::ControlId control, bool enabled) override;
   void SetProgress(int percent) override;
+  void ShowBusyCursor(bool busy) override;
+  form::ControlId FocusedControl() const override;
+  void Focus(form::ControlId control) override;
+  void Close() override;
   void ProcessPendingEvents() override;
   void Pause(int milliseconds) override;
-  void ShowMessage(std::string_view cp932_text, std::string_view cp932_caption) override;
+  std::optional<std::string> ChooseFile(const form::OpenDialogSettings& settings) override;
+  void ShowMessage(std::string_view caption, std::string_view text) override;
+  void ShowError(std::string_view text) override;
 
   FormDialogs& dialogs_;
-  Converter converter_;
-  bool executing_ = false;        // inside a run, its closing message included
-  bool close_requested_ = false;  // the window was closed during a run: close it after the run
-  bool cursor_busy_ = false;      // the wait cursor is ours to restore
-  QPointer<QWidget> focus_before_run_;  // gets the focus back when the run unlocks the panel
-
-  QStatusBar* StatusBar1 = nullptr;
-  QLabel* StatusPanel0 = nullptr;  // panel 0 of the status bar: guidance, phase and outcome text
-  QProgressBar* ProgressBar = nullptr;
-  QWidget* OpePanel = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* SourceEdit = nullptr;
-  QPushButton* RefSrcBtn = nullptr;
-  QLineEdit* ResultEdit = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-  QPushButton* StartButton = nullptr;
-  // DelYomiCheckBox ... DelExplCheckBox, indexed by the option each one selects.
-  std::array<QCheckBox*, kRemovalOptionCount> OptionBoxes{};
-  QPushButton* AllChkButton = nullptr;
+  QtHostText host_text_;
+  form::FormModel model_{*this, host_text_};
+  // Every control, indexed by form::ControlId; the form itself at kVelmoraForm.
+  std::array<QWidget*, form::kControlCount> controls_{};
+  // The start action: the button keeps its own caption and follows the action's enabled state.
   QAction* ExeCvAction = nullptr;
 };
 
