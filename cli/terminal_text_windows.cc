@@ -7,35 +7,10 @@
 #include <cerrno>
 
 #include "cli/terminal_text.h"
+#include "engine/io/wide_text.h"
 
 namespace velmora {
 namespace {
-
-std::wstring Wide(std::string_view bytes, UINT code_page) {
-  if (bytes.empty()) return {};
-  int size = static_cast<int>(bytes.size());
-  std::wstring wide(
-      static_cast<size_t>(MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0)),
-      L'\0');
-  MultiByteToWideChar(code_page, 0, bytes.data(), size, wide.data(), static_cast<int>(wide.size()));
-  return wide;
-}
-
-// The bytes of wide in code_page; *lossy, when given, says whether a character had no place there.
-std::string Narrow(std::wstring_view wide, UINT code_page, bool* lossy = nullptr) {
-  if (wide.empty()) return {};
-  int size = static_cast<int>(wide.size());
-  DWORD flags = code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  BOOL used_default = FALSE;
-  BOOL* used = code_page == CP_UTF8 ? nullptr : &used_default;
-  std::string bytes(static_cast<size_t>(WideCharToMultiByte(code_page, flags, wide.data(), size,
-                                                            nullptr, 0, nullptr, used)),
-                    '\0');
-  WideCharToMultiByte(code_page, flags, wide.data(), size, bytes.data(),
-                      static_cast<int>(bytes.size()), nullptr, used);
-  if (lossy != nullptr) *lossy = used_default != FALSE;
-  return bytes;
-}
 
 HANDLE HandleOf(std::FILE* stream) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));

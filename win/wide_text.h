@@ -11,13 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/wide_text.h"
+
 namespace velmora::win {
 
-// bytes of code_page (CP_UTF8 by default) as UTF-16.
-std::wstring Wide(std::string_view bytes, UINT code_page = CP_UTF8);
-
 // UTF-16 as UTF-8.
-std::string Utf8(std::wstring_view wide);
+inline std::string Utf8(std::wstring_view wide) { return Narrow(wide, CP_UTF8); }
 
 // The text of a window (a control's, a dialog's title) as UTF-8, of this thread or another, of
 // this process or another.
